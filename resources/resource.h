@@ -1,0 +1,25 @@
+// Resource ids of the program: string table, icon, dialogs and embedded pictures.
+#pragma once
+
+#define IDI_SAVER 101
+
+#define IDS_TITLE 1000
+
+#define IDS_ERR_GENERIC 2100
+#define IDS_ERR_NODIRECT3D 2101
+#define IDS_ERR_INITFAILED 2102
+#define IDS_ERR_CREATEDEVICEFAILED 2103
+#define IDS_ERR_NOCOMPATIBLEDEVICES 2104
+#define IDS_ERR_NOHARDWAREDEVICE 2105
+#define IDS_ERR_HALNOTCOMPATIBLE 2106
+#define IDS_ERR_HALNOTCOMPATIBLEINCURRENTMODE 2107
+#define IDS_ERR_MEDIANOTFOUND 2108
+#define IDS_ERR_RESIZEFAILED 2109
+#define IDS_ERR_OUTOFMEMORY 2110
+#define IDS_ERR_OUTOFVIDEOMEMORY 2111
+#define IDS_ERR_NOPREVIEW 2112
+
+// Embedded pictures and the scene document, resource type "DDS".
+#define IDR_WAVE_PICTURE 2
+#define IDR_SPLASH_PICTURE 5
+#define IDR_SCENE_DOCUMENT 107

@@ -1,0 +1,124 @@
+// The screen-saver framework: modes, windows, the saver loop, stopping and the error state.
+// One object per process; the window procedure reaches it through a process-wide pointer.
+#pragma once
+
+#include <windows.h>
+#include <d3d9.h>
+
+#include "document/ComPtr.h"
+#include "shell/CommandLine.h"
+#include "shell/Monitors.h"
+
+class CD3DScreensaver
+{
+public:
+    CD3DScreensaver();
+    virtual ~CD3DScreensaver() = default;
+    CD3DScreensaver(const CD3DScreensaver&) = delete;
+    CD3DScreensaver& operator=(const CD3DScreensaver&) = delete;
+
+    virtual HRESULT Create(HINSTANCE instance);
+    virtual int Run();
+    virtual void ShowSettingsDialog() {}
+    virtual void ReadSettings() {}
+    virtual void PaintError(HWND window, HDC dc);
+    virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual INT_PTR SoundDlgProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+    virtual void DescribeDevices() {}
+    virtual void UpdateFrameStats() {}
+    virtual bool GetErrorText(HRESULT code, wchar_t* buffer, UINT bufferSize);
+    virtual void SelectMonitor(int) {}
+    virtual HRESULT OnBeforeEnumeration() { return S_OK; }
+    virtual HRESULT ConfirmDevice(const D3DCAPS9&, DWORD, D3DFORMAT) { return S_OK; }
+    virtual HRESULT ConfirmMode(IDirect3DDevice9*) { return S_OK; }
+    virtual HRESULT OnStart() { return S_OK; }
+    virtual HRESULT OnDeviceCreated() { return S_OK; }
+    virtual HRESULT RestoreDeviceObjects() { return S_OK; }
+    virtual HRESULT OnFrameStart() { return S_OK; }
+    virtual HRESULT Render() { return S_OK; }
+    virtual HRESULT InvalidateDeviceObjects() { return S_OK; }
+    virtual HRESULT OnDeviceDestroyed() { return S_OK; }
+    virtual HRESULT OnShutdown() { return S_OK; }
+    virtual void OnMusicEvent(long) {}
+
+    SaverMode ParseCommandLine(const wchar_t* commandLine);
+    HRESULT CreateSaverWindows();
+    void ChangePassword();
+    HRESULT RunSaverLoop();
+    void StopSaver();
+    void ShutdownSaver();
+    void ReleaseUnits();
+    HRESULT ShowErrorMessage(HRESULT code);
+    void MoveErrorBox();
+
+    SaverMode Mode() const { return m_mode; }
+    HWND MainWindow() const { return m_mainWindow; }
+    bool InErrorState() const { return m_errorFlag; }
+    HRESULT ErrorCode() const { return m_errorCode; }
+
+    static CD3DScreensaver* Instance() { return s_instance; }
+
+protected:
+    void EnterErrorState(HRESULT code);
+    void CreateDevices();
+    void RenderFrame();
+    void StartClock();
+    void WaitForPreviewPause();
+    void LoadPasswordCheck();
+    bool IsInputEndingTheSaver(UINT message, WPARAM wParam, LPARAM lParam);
+    void RunLoopStep(void (CD3DScreensaver::*step)());
+
+    SaverMode m_mode = SaverMode::Configure;
+    HWND m_mainWindow = nullptr;
+    HWND m_parentWindow = nullptr;
+    HINSTANCE m_instance = nullptr;
+    bool m_previewPause = false;
+    int m_mouseMoveCount = 0;
+    bool m_olderWindows = false;
+    HMODULE m_passwordModule = nullptr;
+    BOOL(WINAPI* m_verifyPassword)(HWND) = nullptr;
+    bool m_passwordDialogOpen = false;
+    bool m_windowed = false;
+
+    bool m_errorFlag = false;
+    HRESULT m_errorCode = S_OK;
+    wchar_t m_errorText[400] = {};
+
+    MonitorRecord m_monitors[kMaxMonitors];
+    int m_monitorCount = 0;
+    int m_unitCount = 0;
+
+    DX_ComPtr<IDirect3D9> m_d3d;
+
+    RECT m_saverRect = {};
+    RECT m_renderRect = {};
+    wchar_t m_title[200] = L"Screen Saver";
+    bool m_allowReferenceDevice = false;
+    bool m_useDepthBuffer = false;
+    bool m_multithreadedDevice = false;
+    bool m_allScreensSame = true;
+    const wchar_t* m_settingsKeyPath = nullptr;
+    UINT m_minDepthBits = 16;
+    UINT m_minStencilBits = 0;
+    D3DSWAPEFFECT m_fullscreenSwapEffect = D3DSWAPEFFECT_DISCARD;
+    D3DSWAPEFFECT m_windowedSwapEffect = D3DSWAPEFFECT_COPY;
+
+    float m_appTime = 0.0f;
+    float m_elapsedTime = 0.0f;
+
+private:
+    LONGLONG ReadClockTicks() const;
+
+    bool m_usePerformanceCounter = false;
+    LARGE_INTEGER m_counterFrequency = {};
+    LONGLONG m_clockBase = 0;
+    LONGLONG m_lastFrame = 0;
+    DWORD m_lastErrorBoxMove = 0;
+
+    static CD3DScreensaver* s_instance;
+};
+
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Loads a module only from the system folder, never through the search path.
+HMODULE LoadSystemModule(const wchar_t* fileName);

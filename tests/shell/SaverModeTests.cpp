@@ -1,0 +1,247 @@
+// The saver run as the host runs it: its own process, its windows watched from outside.
+#include "tests/shell/SaverProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr DWORD kStartTimeout = 10000;
+constexpr DWORD kExitTimeout = 10000;
+
+// The bounding box of the light pixels on the screen inside a window's client area: the error
+// box is painted in the window colour on black.
+RECT LightRegionOf(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const int width = client.right, height = client.bottom;
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+
+    RECT found = {width, height, 0, 0};
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[y * width + x] & 0xFF) > 0xC0)
+            {
+                found.left = std::min<LONG>(found.left, x);
+                found.top = std::min<LONG>(found.top, y);
+                found.right = std::max<LONG>(found.right, x + 1);
+                found.bottom = std::max<LONG>(found.bottom, y + 1);
+            }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+RECT ClientRectOf(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return client;
+}
+
+class PreviewHost
+{
+public:
+    PreviewHost()
+    {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"QuorrixTestPreviewHost";
+        RegisterClassW(&windowClass);
+        m_window = CreateWindowW(L"QuorrixTestPreviewHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 20, 20, 320, 260, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                 nullptr);
+    }
+    ~PreviewHost() { Destroy(); }
+    void Destroy()
+    {
+        if (m_window)
+            DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    HWND Window() const { return m_window; }
+
+private:
+    HWND m_window = nullptr;
+};
+} // namespace
+
+TEST(SaverModes, NoActionEndsAtOnceWithoutAWindow)
+{
+    for (const wchar_t* switchText : {L"/r", L"/n"})
+    {
+        SaverProcess saver(switchText);
+        ASSERT_TRUE(saver.Started());
+        bool sawWindow = false;
+        const bool ended = WaitUntil(
+            [&] {
+                sawWindow = sawWindow || !saver.SaverWindows().empty();
+                return saver.WaitForExit(0) != STILL_ACTIVE;
+            },
+            kExitTimeout);
+        EXPECT_TRUE(ended) << "switch " << testing::PrintToString(std::wstring(switchText));
+        EXPECT_EQ(saver.WaitForExit(0), 0u);
+        EXPECT_FALSE(sawWindow);
+    }
+}
+
+TEST(SaverModes, TestWindowShowsTheMovingErrorBoxAndIgnoresInput)
+{
+    SaverProcess saver(L"/t");
+    const HWND window = saver.WaitForSaverWindow(kStartTimeout);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WindowTitle(window), L"Quorrix");
+    const RECT client = ClientRectOf(window);
+    EXPECT_EQ(client.right, 600);
+    EXPECT_EQ(client.bottom, 400);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION);
+
+    RECT first = {};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            first = LightRegionOf(window);
+            return first.right - first.left >= 290;
+        },
+        kStartTimeout))
+        << "no error box appeared";
+    EXPECT_NEAR(first.right - first.left, 300, 2);
+    EXPECT_NEAR(first.bottom - first.top, 150, 2);
+    PumpMessagesFor(700);
+    const RECT later = LightRegionOf(window);
+    EXPECT_GT(later.left, first.left) << "the box moves right at first";
+    EXPECT_GT(later.top, first.top) << "and down";
+
+    PostMessageW(window, WM_KEYDOWN, 'A', 0);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    for (int i = 0; i < 10; ++i)
+        PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(20 + i * 7, 30 + i * 5));
+    PostMessageW(window, WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_EQ(saver.WaitForExit(1500), STILL_ACTIVE) << "input must not end the test window";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
+}
+
+TEST(SaverModes, PreviewCoversTheHostAndEndsWithIt)
+{
+    PreviewHost host;
+    ASSERT_NE(host.Window(), nullptr);
+    SaverProcess saver(L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(host.Window())));
+    HWND child = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            child = FindWindowExW(host.Window(), nullptr, L"D3DSaverWndClass", nullptr);
+            return child != nullptr;
+        },
+        kStartTimeout));
+    const RECT hostClient = ClientRectOf(host.Window());
+    RECT childRect;
+    GetWindowRect(child, &childRect);
+    MapWindowPoints(nullptr, host.Window(), reinterpret_cast<POINT*>(&childRect), 2);
+    EXPECT_EQ(childRect.left, 0);
+    EXPECT_EQ(childRect.top, 0);
+    EXPECT_EQ(childRect.right, hostClient.right);
+    EXPECT_EQ(childRect.bottom, hostClient.bottom);
+
+    PostMessageW(child, WM_KEYDOWN, 'A', 0);
+    PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(saver.WaitForExit(1000), STILL_ACTIVE) << "input must not end the preview";
+
+    host.Destroy();
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
+}
+
+TEST(SaverModes, PreviewWithoutAHostEnds)
+{
+    for (const wchar_t* arguments : {L"/p 0", L"/p", L"/p nonsense", L"/p 123456789"})
+    {
+        SaverProcess saver(arguments);
+        ASSERT_TRUE(saver.Started());
+        EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u)
+            << testing::PrintToString(std::wstring(arguments));
+    }
+}
+
+namespace
+{
+// Starts the full-screen saver and waits for its topmost popup.
+HWND StartFullScreen(SaverProcess& saver)
+{
+    const HWND window = saver.WaitForSaverWindow(kStartTimeout);
+    if (!window)
+        return nullptr;
+    // Let the saver settle into its loop before input arrives.
+    PumpMessagesFor(500);
+    return window;
+}
+
+// Mouse moves to new positions: the first at the cursor itself, since the system may already
+// have reported that position when the window appeared.
+void MoveMouse(HWND window, int moves)
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    for (int i = 0; i < moves; ++i)
+    {
+        const int x = cursor.x + i * 13, y = cursor.y + i * 11;
+        PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); // a repeat does not count
+    }
+}
+} // namespace
+
+TEST(SaverModes, FullScreenCoversTheScreenAndEndsOnAKey)
+{
+    SaverProcess saver(L"/s");
+    const HWND window = StartFullScreen(saver);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_POPUP);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(saver.WaitForExit(700), STILL_ACTIVE) << "Alt+F4 is swallowed";
+
+    PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
+}
+
+TEST(SaverModes, FullScreenEndsOnTheSixthMouseMoveNotTheFifth)
+{
+    SaverProcess saver(L"/s");
+    const HWND window = StartFullScreen(saver);
+    ASSERT_NE(window, nullptr);
+    MoveMouse(window, 5);
+    EXPECT_EQ(saver.WaitForExit(1500), STILL_ACTIVE) << "five moves keep the saver running";
+
+    POINT cursor;
+    GetCursorPos(&cursor);
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x + 200, cursor.y + 3));
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u) << "the sixth ends it";
+}

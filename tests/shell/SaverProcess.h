@@ -1,0 +1,39 @@
+// Starts Quorrix.scr as its own process and watches its windows, for tests run under Wine.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class SaverProcess
+{
+public:
+    explicit SaverProcess(const std::wstring& arguments);
+    ~SaverProcess();
+    SaverProcess(const SaverProcess&) = delete;
+    SaverProcess& operator=(const SaverProcess&) = delete;
+
+    bool Started() const { return m_process != nullptr; }
+    // Waits up to the given time, dispatching this thread's messages meanwhile (windows the
+    // test owns may be parents of the saver's). Returns the exit code, or STILL_ACTIVE.
+    DWORD WaitForExit(DWORD milliseconds);
+    // The process's top-level windows of the saver's class.
+    std::vector<HWND> SaverWindows() const;
+    // Polls until the saver has a top-level window, or the time runs out.
+    HWND WaitForSaverWindow(DWORD milliseconds);
+
+private:
+    HANDLE m_process = nullptr;
+    DWORD m_processId = 0;
+};
+
+// Dispatches this thread's messages for the given time.
+void PumpMessagesFor(DWORD milliseconds);
+
+// Polls a condition while dispatching messages; true once it holds.
+bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
+
+std::wstring WindowClassName(HWND window);
+std::wstring WindowTitle(HWND window);
