@@ -12,22 +12,10 @@ cmake --build --preset windows -j "$(nproc)" --target Quorrix
 
 shots="$root/build/screenshots/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$shots"
-play() {
-    "$root/scripts/wine-exec.sh" "$root/build/windows/shell/Quorrix.scr" /t &
-    local saver=$!
-    local interval=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
-    for shot in 1 2 3 4; do
-        sleep "$interval"
-        import -window root "$shots/frame-$shot.png" 2>/dev/null || true
-    done
-    kill "$saver" 2>/dev/null || true
-    wait "$saver" 2>/dev/null || true
-}
-export -f play
-export root seconds shots
+play=("$root/scripts/wine-session.sh" "$root/scripts/play-window.sh" "$seconds" "$shots")
 if [ -n "${DISPLAY:-}" ]; then
-    "$root/scripts/wine-session.sh" bash -c play
+    "${play[@]}"
 else
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$root/scripts/wine-session.sh" bash -c play
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "${play[@]}"
 fi
 echo "Screenshots: $shots"
