@@ -1,0 +1,223 @@
+// Typed parameters: a value of type T, with or without an undo history.
+//
+// MediaParamTB<T> holds the value; MediaParamT<T> adds an undo control that listens first to
+// every change and keeps up to 20 earlier values for undo and redo.
+#pragma once
+
+#include "document/MediaParam.h"
+
+#include <cstddef>
+#include <deque>
+#include <utility>
+
+// The empty value a default parameter starts with. The D3DX vector's own default constructor
+// leaves it uninitialised, so it gets the zero vector explicitly.
+template <class T>
+T EmptyParamValue()
+{
+    return T{};
+}
+
+template <>
+inline D3DXVECTOR3 EmptyParamValue<D3DXVECTOR3>()
+{
+    return D3DXVECTOR3(0, 0, 0);
+}
+
+// Whether a new value is no change. Floats are equal only when ordered and equal, so a NaN
+// always counts as a change. Value types without == (or with their own rule, such as named file
+// links) overload this.
+template <class T>
+bool ParamValuesEqual(const T& a, const T& b)
+{
+    return a == b;
+}
+
+inline bool ParamValuesEqual(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+template <class T>
+class MediaParamTB : public MediaParam
+{
+public:
+    MediaParamTB() : value(EmptyParamValue<T>()) {}
+    explicit MediaParamTB(const T& initial) : value(initial) {}
+    // Copies the value only: the copy starts with an empty listener list.
+    MediaParamTB(const MediaParamTB& other) : MediaParam(), value(other.value) {}
+
+    // Stores a different value and notifies; an equal value changes nothing. Answers whether the
+    // value changed.
+    bool SetValue(const T& newValue, MediaControl* source = nullptr)
+    {
+        if (ParamValuesEqual(value, newValue))
+            return false;
+        value = newValue;
+        Notify(source);
+        return true;
+    }
+
+    // Reading it never notifies.
+    T value;
+};
+
+template <class T>
+class MediaParamT;
+
+// Watches its own parameter's value and keeps the history of earlier values, newest first.
+template <class T>
+class UndoCtrlT : public UndoCtrl, public MediaControl
+{
+public:
+    static constexpr size_t kHistoryLimit = 20;
+
+    explicit UndoCtrlT(MediaParamT<T>* owner) : m_last(EmptyParamValue<T>()), m_owner(owner) {}
+    // A restore whose announcement destroyed the owner (and this control) must not finish.
+    ~UndoCtrlT() override
+    {
+        if (m_restoring)
+            *m_restoring = true;
+    }
+
+    void ParamGone() override { m_owner = nullptr; }
+
+    void OnChanged(MediaControl* source) override
+    {
+        UndoRecorder* recorder = GetUndoRecorder();
+        if (source && !source->IsSilent() && recorder)
+            recorder->RecordChange(*this, *source);
+        if (m_owner)
+            m_last = m_owner->value;
+    }
+
+    // Saves the value that a user change is about to replace; undone entries are dropped.
+    void Push() override
+    {
+        m_history.erase(m_history.begin(), m_history.begin() + m_cursor);
+        m_history.push_front(m_last);
+        if (m_history.size() > kHistoryLimit)
+            m_history.pop_back();
+        m_cursor = 0;
+    }
+
+    void Undo() override
+    {
+        if (m_restoring)
+            return;
+        if (m_cursor < m_history.size())
+        {
+            std::swap(m_last, m_history[m_cursor]);
+            ++m_cursor;
+        }
+        RestoreIfChanged();
+    }
+
+    void Redo() override
+    {
+        if (m_restoring)
+            return;
+        if (!m_history.empty() && m_cursor > 0)
+        {
+            --m_cursor;
+            std::swap(m_last, m_history[m_cursor]);
+        }
+        RestoreIfChanged();
+    }
+
+    const T& LastValue() const { return m_last; }
+    size_t HistorySize() const { return m_history.size(); }
+    // Entry 0 is the newest.
+    const T& HistoryEntry(size_t index) const { return m_history[index]; }
+    bool CanUndo() const { return m_cursor < m_history.size(); }
+    bool CanRedo() const { return m_cursor > 0; }
+
+private:
+    // Stores the last value into the owner when they differ and announces it on the control's
+    // behalf, so the control itself is not called back. An Undo or Redo asked for while that
+    // announcement runs is ignored: with a NaN, which never equals itself, a listener that
+    // answers with another Undo would otherwise restore and announce forever.
+    void RestoreIfChanged()
+    {
+        if (!m_owner || ParamValuesEqual(m_owner->value, m_last))
+            return;
+        RestoreScope scope(m_restoring);
+        m_owner->value = m_last;
+        m_owner->Notify(this);
+    }
+
+    class RestoreScope
+    {
+    public:
+        explicit RestoreScope(bool*& slot) : m_slot(slot) { m_slot = &m_gone; }
+        RestoreScope(const RestoreScope&) = delete;
+        RestoreScope& operator=(const RestoreScope&) = delete;
+        ~RestoreScope()
+        {
+            if (!m_gone)
+                m_slot = nullptr;
+        }
+
+    private:
+        bool*& m_slot;
+        bool m_gone = false;
+    };
+
+    T m_last;
+    MediaParamT<T>* m_owner;
+    std::deque<T> m_history;
+    // The next entry to undo; m_history.size() when nothing is left to undo.
+    size_t m_cursor = 0;
+    // Set while a restore is being announced; points at that restore's "destroyed" flag.
+    bool* m_restoring = nullptr;
+};
+
+template <class T>
+class MediaParamT : public MediaParamTB<T>
+{
+public:
+    MediaParamT() : m_undo(this) { AttachUndo(); }
+    explicit MediaParamT(const T& initial) : MediaParamTB<T>(initial), m_undo(this) { AttachUndo(); }
+    // Copies the value only: no listener but the copy's own undo control, and no history.
+    MediaParamT(const MediaParamT& other) : MediaParamTB<T>(other), m_undo(this) { AttachUndo(); }
+    ~MediaParamT() override
+    {
+        this->RemoveListener(&m_undo);
+        m_undo.ParamGone();
+    }
+
+    UndoCtrlT<T>& UndoControl() { return m_undo; }
+    const UndoCtrlT<T>& UndoControl() const { return m_undo; }
+
+private:
+    // The undo control is always the first listener, so it hears every change before anything
+    // an object binds later.
+    void AttachUndo()
+    {
+        this->AppendListener(&m_undo);
+        m_undo.OnChanged(nullptr);
+    }
+
+    UndoCtrlT<T> m_undo;
+};
+
+// How a record's reader assigns a read value to a parameter.
+enum class ParamRead
+{
+    Raw,        // stored, nobody notified
+    Notifying,  // SetValue with a null source: listeners hear only a change
+    Refreshing, // a notifying read, then one unconditional notification
+};
+
+template <class T>
+void AssignRead(MediaParamTB<T>& param, const T& readValue, ParamRead mode)
+{
+    if (mode == ParamRead::Raw)
+    {
+        param.value = readValue;
+        return;
+    }
+    param.SetValue(readValue, nullptr);
+    if (mode == ParamRead::Refreshing)
+        param.Notify(nullptr);
+}
