@@ -1,0 +1,22 @@
+# Where the Windows build puts what it generates for resource scripts: the compiled effects
+# (tools/effect-compiler, target quorrix_effects) and the program's own pictures
+# (tools/picture-maker, target quorrix_builtin_pictures). Only paths are set here, so any
+# folder may include this file, before or after the targets exist.
+set(QUORRIX_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(QUORRIX_EFFECT_DIR ${QUORRIX_GENERATED_DIR}/effects)
+set(QUORRIX_PICTURE_DIR ${QUORRIX_GENERATED_DIR}/pictures)
+
+# The picture "DDS" 5: the splash and the default layer picture.
+set(QUORRIX_PICTURE_SPLASH ${QUORRIX_PICTURE_DIR}/splash.png)
+# The picture "DDS" 2: the 512 x 512 wave height picture of the lake layer.
+set(QUORRIX_PICTURE_WAVES ${QUORRIX_PICTURE_DIR}/waves.png)
+
+# Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
+function(quorrix_effect_binary name out)
+    set(${out} ${QUORRIX_EFFECT_DIR}/${name}.fxo PARENT_SCOPE)
+endfunction()
+quorrix_effect_binary(blur QUORRIX_EFFECT_BLUR)           # effect 202
+quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
+
+# Runs a Windows build tool under Wine in the project's prefix, without a display.
+set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

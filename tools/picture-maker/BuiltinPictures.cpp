@@ -1,0 +1,72 @@
+#include "tools/picture-maker/BuiltinPictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+
+uint8_t ToByte(double value)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+struct PlaneWave
+{
+    int cyclesX;
+    int cyclesY;
+    double amplitude;
+    double phase;
+};
+
+// Amplitudes add up to 0.48, so heights stay inside [0.02, 0.98].
+constexpr PlaneWave kWaves[] = {
+    {3, 1, 0.16, 0.0},   {-2, 5, 0.12, 1.3},  {7, -4, 0.08, 2.1},
+    {1, 9, 0.06, 4.0},   {12, 7, 0.035, 0.7}, {-15, 11, 0.025, 5.2},
+};
+} // namespace
+
+Picture BuiltinPictures::Splash()
+{
+    Picture picture{kSplashSide, kSplashSide, 3, {}};
+    picture.pixels.reserve(size_t(kSplashSide) * kSplashSide * 3);
+    for (uint32_t y = 0; y < kSplashSide; ++y)
+    {
+        for (uint32_t x = 0; x < kSplashSide; ++x)
+        {
+            const double u = (x + 0.5) / kSplashSide * 2.0 - 1.0;
+            const double v = (y + 0.5) / kSplashSide * 2.0 - 1.0;
+            const double r = std::sqrt(u * u + v * v);
+            const double ground = 0.5 + 0.5 * v; // darker at the top
+            const double glow = std::exp(-r * r * 6.0);
+            const double ringDistance = (r - 0.62) / 0.05;
+            const double ring = std::exp(-ringDistance * ringDistance);
+            picture.pixels.push_back(ToByte(0.04 + 0.06 * ground + 0.55 * glow + 0.90 * ring));
+            picture.pixels.push_back(ToByte(0.06 + 0.10 * ground + 0.75 * glow + 0.75 * ring));
+            picture.pixels.push_back(ToByte(0.19 + 0.19 * ground + 1.00 * glow + 0.35 * ring));
+        }
+    }
+    return picture;
+}
+
+Picture BuiltinPictures::Waves()
+{
+    Picture picture{kWaveSide, kWaveSide, 1, {}};
+    picture.pixels.reserve(size_t(kWaveSide) * kWaveSide);
+    for (uint32_t y = 0; y < kWaveSide; ++y)
+    {
+        for (uint32_t x = 0; x < kWaveSide; ++x)
+        {
+            double height = 0.5;
+            for (const auto& wave : kWaves)
+            {
+                const double cycles = (wave.cyclesX * double(x) + wave.cyclesY * double(y)) /
+                                      kWaveSide;
+                height += wave.amplitude * std::sin(kTwoPi * cycles + wave.phase);
+            }
+            picture.pixels.push_back(ToByte(height));
+        }
+    }
+    return picture;
+}

@@ -1,0 +1,28 @@
+// Writes 8-bit PNG files: grey, RGB or RGBA, unfiltered scanlines in stored (uncompressed)
+// deflate blocks. Every PNG reader, D3DX's included, accepts them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Picture
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t channels = 0;       // 1 grey, 3 RGB, 4 RGBA
+    std::vector<uint8_t> pixels; // rows top to bottom, channels interleaved
+
+    bool IsConsistent() const;
+};
+
+class PngWriter
+{
+public:
+    // Empty when the picture's size and pixel count disagree or its channel count is not 1, 3
+    // or 4.
+    static std::vector<uint8_t> Encode(const Picture& picture);
+
+    static uint32_t Crc32(const uint8_t* data, size_t size);
+    static uint32_t Adler32(const uint8_t* data, size_t size);
+};

@@ -1,0 +1,34 @@
+// quorrix-pictures SPLASH.png WAVES.png: writes the program's own pictures.
+#include "tools/picture-maker/BuiltinPictures.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace
+{
+bool WritePng(const std::string& path, const Picture& picture)
+{
+    const std::vector<uint8_t> bytes = PngWriter::Encode(picture);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!bytes.empty() && !out.fail())
+        return true;
+    std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+    std::remove(path.c_str());
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: quorrix-pictures SPLASH.png WAVES.png\n");
+        return 2;
+    }
+    const bool ok = WritePng(argv[1], BuiltinPictures::Splash()) &&
+                    WritePng(argv[2], BuiltinPictures::Waves());
+    return ok ? 0 : 1;
+}
