@@ -21,6 +21,7 @@ TEST(ScaledParams, ResultsFollowScaleAndOffset)
         {"150 hundredths are not 1.5 s", TimeParam(150).Seconds(), 1.5f},
         {"a speed starts other than 1", MediaSpeedParam().Result(), 1.0f},
         {"a jitter pair's jitter starts other than 1", QVI_JitterParam().jitter.Result(), 1.0f},
+        {"MediaFloat is not the identity mapping", MediaFloat<unsigned int>(3).Result(), 3.0f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(c.result, c.expected) << c.fault;
