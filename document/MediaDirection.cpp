@@ -21,10 +21,7 @@ MediaDirection::MediaDirection(unsigned int degrees)
     UpdateVectors();
 }
 
-MediaDirection::MediaDirection(const MediaDirection& other)
-    : MediaDirection(other.value)
-{
-}
+MediaDirection::MediaDirection(const MediaDirection& other) : MediaDirection(other.value) {}
 
 // The callback leaves the list while the parameter part is still whole.
 MediaDirection::~MediaDirection()

@@ -177,7 +177,10 @@ class MediaParamT : public MediaParamTB<T>
 {
 public:
     MediaParamT() : m_undo(this) { AttachUndo(); }
-    explicit MediaParamT(const T& initial) : MediaParamTB<T>(initial), m_undo(this) { AttachUndo(); }
+    explicit MediaParamT(const T& initial) : MediaParamTB<T>(initial), m_undo(this)
+    {
+        AttachUndo();
+    }
     // Copies the value only: no listener but the copy's own undo control, and no history.
     MediaParamT(const MediaParamT& other) : MediaParamTB<T>(other), m_undo(this) { AttachUndo(); }
     ~MediaParamT() override

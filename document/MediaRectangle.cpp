@@ -21,6 +21,8 @@ bool MediaRectangle::HitTest(float x, float y) const
     const D3DXVECTOR3 point(x, y, 0.0f);
     D3DXVECTOR4 mapped;
     D3DXVec3Transform(&mapped, &point, &both);
-    return static_cast<float>(left.value) <= mapped.x && mapped.x <= static_cast<float>(right.value) &&
-           static_cast<float>(top.value) <= mapped.y && mapped.y <= static_cast<float>(bottom.value);
+    return static_cast<float>(left.value) <= mapped.x &&
+           mapped.x <= static_cast<float>(right.value) &&
+           static_cast<float>(top.value) <= mapped.y &&
+           mapped.y <= static_cast<float>(bottom.value);
 }

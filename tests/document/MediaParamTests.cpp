@@ -132,7 +132,9 @@ TEST(MediaControlT, AttachRecomputesAtOnceAndReattachMovesToTheEnd)
     EXPECT_EQ(param.ListenerCount(), 2u) << "re-Attach left the listener in the list twice";
 
     control.calls = 0;
-    other.action = [&] { EXPECT_EQ(control.calls, 0) << "re-attached listener not moved to the end"; };
+    other.action = [&] {
+        EXPECT_EQ(control.calls, 0) << "re-attached listener not moved to the end";
+    };
     param.SetValue(5);
     EXPECT_EQ(control.calls, 1);
 
@@ -187,8 +189,8 @@ TEST(MediaParam, DestructionTellsEveryListenerParamGoneFirst)
     auto control = std::make_unique<CountingControl>();
     auto callback = std::make_unique<SmartCalbackCtrl<CallbackTarget>>(&CallbackTarget::Callback,
                                                                        &target, nullptr);
-    auto member = std::make_unique<QN_FunLightCtrl<int, CallbackTarget>>(&target,
-                                                                         &CallbackTarget::Member);
+    auto member =
+        std::make_unique<QN_FunLightCtrl<int, CallbackTarget>>(&target, &CallbackTarget::Member);
     {
         MediaParamTB<int> param;
         param.AppendListener(logging.get());

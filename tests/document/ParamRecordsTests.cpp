@@ -50,8 +50,9 @@ void ExpectRoundTrip(const T& value, size_t expectedBytes, const char* what)
     const Bytes bytes = Written([&](OutArchive& out) { WriteParam(out, written); });
     EXPECT_EQ(bytes.size(), expectedBytes) << what;
     MediaParamT<T> read;
-    EXPECT_TRUE(ReadsExactly(bytes, [&](InArchive& in) { return ReadParam(in, read, ParamRead::Raw); }))
-        << what;
+    EXPECT_TRUE(ReadsExactly(bytes, [&](InArchive& in) {
+        return ReadParam(in, read, ParamRead::Raw);
+    })) << what;
     EXPECT_TRUE(ParamValuesEqual(read.value, value)) << what;
 }
 } // namespace
@@ -76,22 +77,23 @@ TEST(ParamRecords, ScaledParameterStoresTheRawValueAndReadsInTheNamedMode)
     EXPECT_EQ(bytes, (Bytes{250, 0, 0, 0})) << "the scaled result was stored, not the raw value";
 
     TimeParam raw(100);
-    ASSERT_TRUE(ReadsExactly(bytes, [&](InArchive& in) { return ReadParam(in, raw, ParamRead::Raw); }));
+    ASSERT_TRUE(
+        ReadsExactly(bytes, [&](InArchive& in) { return ReadParam(in, raw, ParamRead::Raw); }));
     EXPECT_FLOAT_EQ(raw.Seconds(), 1.0f) << "a raw read recomputed the result";
     TimeParam refreshed(100);
-    ASSERT_TRUE(ReadsExactly(bytes, [&](InArchive& in) {
-        return ReadParam(in, refreshed, ParamRead::Refreshing);
-    }));
+    ASSERT_TRUE(ReadsExactly(
+        bytes, [&](InArchive& in) { return ReadParam(in, refreshed, ParamRead::Refreshing); }));
     EXPECT_FLOAT_EQ(refreshed.Seconds(), 2.5f) << "a refreshing read left the result stale";
 }
 
 TEST(ParamRecords, CompoundRecordsKeepTheirFieldOrder)
 {
     // left 1, right 2, top 3, bottom 4, extras -1 and 6
-    const Bytes rectBytes = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0,
-                             0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0};
+    const Bytes rectBytes = {1, 0, 0, 0, 2,    0,    0,    0,    3, 0, 0, 0,
+                             4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0};
     MediaRectangle rect;
-    ASSERT_TRUE(ReadsExactly(rectBytes, [&](InArchive& in) { return ReadMediaRectangle(in, rect); }));
+    ASSERT_TRUE(
+        ReadsExactly(rectBytes, [&](InArchive& in) { return ReadMediaRectangle(in, rect); }));
     EXPECT_EQ(rect.left.value, 1);
     EXPECT_EQ(rect.right.value, 2) << "right is not the second field";
     EXPECT_EQ(rect.top.value, 3);
@@ -112,7 +114,8 @@ TEST(ParamRecords, CompoundRecordsKeepTheirFieldOrder)
     const Bytes rgba = FloatBytes({0.25f, 0.5f, 0.75f, 1.0f});
     hsbBytes.insert(hsbBytes.end(), rgba.begin(), rgba.end());
     SmartColorHSB colour;
-    ASSERT_TRUE(ReadsExactly(hsbBytes, [&](InArchive& in) { return ReadSmartColorHSB(in, colour); }));
+    ASSERT_TRUE(
+        ReadsExactly(hsbBytes, [&](InArchive& in) { return ReadSmartColorHSB(in, colour); }));
     EXPECT_EQ(colour.hue.value, 120u);
     EXPECT_EQ(colour.Colour().r, 0.25f) << "the colour was recomputed instead of taken as stored";
     EXPECT_EQ(colour.Colour().b, 0.75f);
