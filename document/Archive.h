@@ -61,6 +61,8 @@ public:
     virtual bool ReadChar(char&) { return Fail(); }
     virtual bool ReadBool(bool&) { return Fail(); }
     virtual bool ReadLong(LONG&) { return Fail(); }
+    // The caller sizes the destination: take a count from the document with ReadCount first,
+    // so that an impossible count fails before anything is allocated for it.
     virtual bool ReadBytes(size_t, void*) { return Fail(); }
     // An int32 element count, refused when negative or when that many elements of at least
     // minElementBytes each cannot follow.
