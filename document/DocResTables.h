@@ -1,0 +1,60 @@
+// The document resource manager's tables that the document record fills, and the record
+// itself: stored pictures with their frame durations, stored data (effect sources, meshes,
+// sounds), stored render textures and stored frame files.
+#pragma once
+
+#include "document/Blobs.h"
+#include "document/ImageFrameData.h"
+#include "document/Platform.h"
+#include "document/ResourceKeys.h"
+
+#include <map>
+#include <vector>
+
+class InArchive;
+class OutArchive;
+
+using LinkBlobTable = std::map<LinkKey, std::vector<ResourceBlob>>;
+using LinkDurationTable = std::map<LinkKey, std::vector<float>>;
+using LinkFrameTable = std::map<LinkKey, std::vector<ImageFrameData>>;
+using StoredTextureDataTable = std::map<RenderTextureKey, DataBlob, RenderTextureKeyLess>;
+
+// The record "QN_DocResManager" as the document carries it: one table per record field.
+// An entry whose key is already in its table keeps the earlier entry.
+struct DocResRecord
+{
+    LinkBlobTable imageBlobs;
+    LinkDurationTable frameDurations;
+    LinkBlobTable dataBlobs;          // all versions but 1
+    StoredTextureDataTable storedTextures; // all versions but 1 and 2
+    LinkFrameTable frameFiles;        // all versions but 1, 2 and 3
+
+    // The record body after its class name and version. False when the stream fails (a
+    // count or length runs past the document), which fails the document's load.
+    bool Read(InArchive& archive, int version);
+    // The whole record, class name and version 4 included.
+    void Write(OutArchive& archive) const;
+};
+
+// The resource tables of one document's manager that hold no device objects.
+struct DocResTables
+{
+    LinkBlobTable imageBlobSave;     // record table 1; emptied after the read
+    LinkDurationTable frameDurations; // record table 2; kept
+    LinkBlobTable dataBlobSave;      // record table 3; kept
+    StoredTextureDataTable storedTextureData; // record table 4; emptied after the read
+    // Per link, the resource copies that the document carries or that were fetched from a
+    // module: every loader looks here first.
+    LinkBlobTable blobStore;
+};
+
+// Makes a frame-duration list as long as the frames it times, so that no frame index runs past
+// the textures: extra durations are dropped, missing ones repeat the last. An empty list stays
+// empty (the picture does not animate).
+void NormaliseFrameDurations(std::vector<float>& durations, size_t frameCount);
+
+// One step of a frame sequence at time t (seconds): a clock behind t is pulled back to t;
+// when the current frame has been shown for longer than its duration, the next frame (cyclic)
+// starts at t. At most one frame changes per call.
+void AdvanceFrameClock(const std::vector<float>& durations, float t, float& frameClock,
+                       uint32_t& frameIndex);

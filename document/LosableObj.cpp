@@ -1,0 +1,65 @@
+#include "document/LosableObj.h"
+
+#include "document/DocumentSlot.h"
+#include "document/GuidText.h"
+#include "document/PlatformServices.h"
+
+namespace
+{
+// The brace form of a new GUID; empty when the platform could not make one.
+LinkKey NewGuidKey()
+{
+    GUID guid = {};
+    if (!GetPlatformServices().NewGuid(guid))
+        return {};
+    return {GuidToText(guid), 0};
+}
+} // namespace
+
+QVI_LosableObj::QVI_LosableObj() : m_key(NewGuidKey())
+{
+    // Without a key the object would share one entry with every other keyless object.
+    if (m_key.path.empty())
+        return;
+    if (LosableRegistry* registry = GetCurrentDocumentSlot())
+        registry->Set(m_key, this);
+}
+
+QVI_LosableObj::~QVI_LosableObj()
+{
+    if (m_registry)
+        m_registry->Set(m_key, nullptr);
+}
+
+LosableRegistry::~LosableRegistry()
+{
+    for (auto& entry : m_objects)
+        entry.second->m_registry = nullptr;
+}
+
+void LosableRegistry::Set(const LinkKey& key, QVI_LosableObj* object)
+{
+    if (object)
+    {
+        if (m_objects.emplace(key, object).second)
+            object->m_registry = this;
+        return;
+    }
+    const auto found = m_objects.find(key);
+    if (found == m_objects.end())
+        return;
+    found->second->m_registry = nullptr;
+    m_objects.erase(found);
+}
+
+void LosableRegistry::ReleaseAll()
+{
+    for (auto& entry : m_objects)
+        entry.second->ReleaseDeviceObjects();
+}
+
+void LosableRegistry::RestoreAll()
+{
+    for (auto& entry : m_objects)
+        entry.second->RestoreDeviceObjects();
+}
