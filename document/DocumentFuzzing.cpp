@@ -3,6 +3,8 @@
 #include "document/Archive.h"
 #include "document/ClassRegistry.h"
 #include "document/IOF_Virtual_ReaderT.h"
+#include "document/RenderObj.h"
+#include "document/RenderObjData.h"
 
 #include <memory>
 #include <string>
@@ -124,6 +126,34 @@ struct FieldlessProbe : FieldedBase
     }
 };
 
+// A scene object of no kind of its own: the base record every scene object ends with, whose
+// time line comes through the time-line registry.
+class ProbeSceneObject : public QN_ABObj_Constructor
+{
+public:
+    std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override { return nullptr; }
+};
+
+struct SceneObjectProbe : ProbeItem
+{
+    ProbeSceneObject object;
+
+    SceneObjectProbe() = default;
+    explicit SceneObjectProbe(int timeLineType) { object.timing.SetValue(timeLineType); }
+
+    void Write(OutArchive& archive) const override
+    {
+        archive.WriteRecordHeader(u"ArchiveSceneObject", 1);
+        object.Write(archive);
+    }
+
+    bool Read(InArchive& archive, int)
+    {
+        int version = 0;
+        return archive.ReadRecordHeader(version) && object.Read(archive, version);
+    }
+};
+
 // Objects of the probe registry, nested; a missing one stays an empty element.
 struct NestedProbe : ProbeItem
 {
@@ -160,6 +190,8 @@ const ProbeRegistry& Probes()
             probes, u"ArchiveFieldless");
         RegisterClassFactory<IOF_Virtual_ReaderT_II<NestedProbe, ProbeItem>>(probes,
                                                                               u"ArchiveNested");
+        RegisterClassFactory<IOF_Virtual_ReaderT_II<SceneObjectProbe, ProbeItem>>(
+            probes, u"ArchiveSceneObject");
         return probes;
     }();
     return registry;
@@ -204,6 +236,9 @@ std::vector<std::vector<uint8_t>> WriteDocumentSeedsForFuzzing()
     NestedProbe outer;
     outer.children.push_back(std::make_unique<NestedProbe>(std::move(inner)));
     outer.children.push_back(std::make_unique<PrimitivesProbe>());
+    std::vector<SceneObjectProbe> sceneObjects;
+    for (int type = QVI_SmartTiming::kContinuous; type < QVI_SmartTiming::kTypeCount; ++type)
+        sceneObjects.emplace_back(type);
     return {
         WriteDocument({}),
         WriteDocument({&primitives}),
@@ -211,5 +246,6 @@ std::vector<std::vector<uint8_t>> WriteDocumentSeedsForFuzzing()
         WriteDocument({&fieldless}),
         WriteDocument({&outer}),
         WriteDocument({&primitives, &blobs, &fieldless, &outer}),
+        WriteDocument({&sceneObjects[0], &sceneObjects[1], &sceneObjects[2], &sceneObjects[3]}),
     };
 }

@@ -3,8 +3,8 @@
 // The input is read the way the player reads its embedded document: a header string, then
 // records through the class registries, every byte bounds-checked. Until the document's own
 // classes are all in place, the records are those of a few probe classes that between them
-// use every primitive, blob and list of the archive, the field-less factory forms and nesting
-// through a registry.
+// use every primitive, blob and list of the archive, the field-less factory forms, nesting
+// through a registry, and the base record of every scene object with its time line.
 #pragma once
 
 #include <cstddef>
