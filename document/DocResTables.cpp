@@ -164,20 +164,3 @@ void NormaliseFrameDurations(std::vector<float>& durations, size_t frameCount)
     const float last = durations.back();
     durations.resize(frameCount, last);
 }
-
-void AdvanceFrameClock(const std::vector<float>& durations, float t, float& frameClock,
-                       uint32_t& frameIndex)
-{
-    if (t - frameClock < 0.0f)
-        frameClock = t;
-    if (durations.empty())
-        return;
-    // An index left over from a longer list restarts the sequence rather than reading past it.
-    if (frameIndex >= durations.size())
-        frameIndex = 0;
-    if (durations[frameIndex] < t - frameClock)
-    {
-        frameClock = t;
-        frameIndex = static_cast<uint32_t>((frameIndex + 1) % durations.size());
-    }
-}

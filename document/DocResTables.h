@@ -52,9 +52,3 @@ struct DocResTables
 // the textures: extra durations are dropped, missing ones repeat the last. An empty list stays
 // empty (the picture does not animate).
 void NormaliseFrameDurations(std::vector<float>& durations, size_t frameCount);
-
-// One step of a frame sequence at time t (seconds): a clock behind t is pulled back to t;
-// when the current frame has been shown for longer than its duration, the next frame (cyclic)
-// starts at t. At most one frame changes per call.
-void AdvanceFrameClock(const std::vector<float>& durations, float t, float& frameClock,
-                       uint32_t& frameIndex);

@@ -254,38 +254,4 @@ TEST(NormaliseFrameDurations, MakesOneDurationPerFrame)
         EXPECT_EQ(durations, c.expected) << c.fault;
     }
 }
-
-TEST(AdvanceFrameClock, ChangesAtMostOneFramePerCall)
-{
-    const std::vector<float> durations = {0.5f, 1.0f};
-    const struct
-    {
-        const char* fault;
-        float t;
-        uint32_t index;
-        float clock;
-    } steps[] = {
-        {"0.4 s is within frame 0", 0.4f, 0, 0.0f},
-        {"0.6 s passes frame 0: frame 1 starts at 0.6", 0.6f, 1, 0.6f},
-        {"1.5 s: frame 1 has run 0.9 s of 1.0", 1.5f, 1, 0.6f},
-        {"1.7 s: frame 1 is over, back to frame 0", 1.7f, 0, 1.7f},
-        {"time going back resets the clock, not the frame", 1.0f, 0, 1.0f},
-    };
-    float clock = 0.0f;
-    uint32_t index = 0;
-    for (const auto& s : steps)
-    {
-        AdvanceFrameClock(durations, s.t, clock, index);
-        EXPECT_EQ(index, s.index) << s.fault;
-        EXPECT_FLOAT_EQ(clock, s.clock) << s.fault;
-    }
-}
-
-TEST(AdvanceFrameClock, AnIndexPastTheDurationsRestarts)
-{
-    float clock = 0.0f;
-    uint32_t index = 5; // left from a longer sequence
-    AdvanceFrameClock({0.5f, 1.0f}, 0.1f, clock, index);
-    EXPECT_EQ(index, 0u);
-}
 } // namespace

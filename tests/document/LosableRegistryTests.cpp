@@ -157,7 +157,7 @@ TEST(CurrentLayerFrame, FallsBackToTheDefaultFrame)
     const float expected[4][5] = {{0, 0, 1, 0, 1}, {0, 0, 1, 0, 0}, {0, 0, 1, 1, 1}, {0, 0, 1, 1, 0}};
     for (int i = 0; i < 4; ++i)
     {
-        const auto& v = frame.placement.vertices[i];
+        const auto& v = frame.placement[i];
         EXPECT_EQ((std::vector<float>{v.x, v.y, v.z, v.u, v.v}),
                   std::vector<float>(expected[i], expected[i] + 5))
             << "vertex " << i;
