@@ -13,12 +13,12 @@ constexpr int kFrameTag = 1;
 constexpr size_t kMinFrameBytes = 4 + 4 + 4;
 constexpr size_t kMinStoredTextureBytes = kMinWStringBytes * 2 + 1 + kMinDataBlobBytes;
 
-bool ReadLinkKey(InArchive& archive, LinkKey& key)
+bool ReadLinkValue(InArchive& archive, FileLinkValue& key)
 {
     return archive->ReadWString(key.path) && archive->ReadInt64(key.stamp);
 }
 
-void WriteLinkKey(OutArchive& archive, const LinkKey& key)
+void WriteLinkValue(OutArchive& archive, const FileLinkValue& key)
 {
     archive->WriteWString(key.path);
     archive->WriteInt64(key.stamp);
@@ -71,12 +71,12 @@ void WriteValue(OutArchive& archive, const ImageFrameData& frame)
 // Per entry: a file link, then a count of values of at least minValueBytes each.
 template <class Value>
 bool ReadLinkTable(InArchive& archive, size_t minValueBytes,
-                   std::map<LinkKey, std::vector<Value>>& table)
+                   std::map<FileLinkValue, std::vector<Value>>& table)
 {
     return archive.ReadElements(kMinFileLinkBytes + 4, [&] {
-        LinkKey key;
+        FileLinkValue key;
         std::vector<Value> values;
-        const bool read = ReadLinkKey(archive, key) &&
+        const bool read = ReadLinkValue(archive, key) &&
                           archive.ReadElements(minValueBytes, [&] {
                               Value value{};
                               if (!ReadValue(archive, value))
@@ -91,12 +91,12 @@ bool ReadLinkTable(InArchive& archive, size_t minValueBytes,
 }
 
 template <class Value>
-void WriteLinkTable(OutArchive& archive, const std::map<LinkKey, std::vector<Value>>& table)
+void WriteLinkTable(OutArchive& archive, const std::map<FileLinkValue, std::vector<Value>>& table)
 {
     archive->WriteInt(static_cast<int>(table.size()));
     for (const auto& [key, values] : table)
     {
-        WriteLinkKey(archive, key);
+        WriteLinkValue(archive, key);
         archive->WriteInt(static_cast<int>(values.size()));
         for (const Value& value : values)
             WriteValue(archive, value);

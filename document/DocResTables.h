@@ -14,9 +14,9 @@
 class InArchive;
 class OutArchive;
 
-using LinkBlobTable = std::map<LinkKey, std::vector<ResourceBlob>>;
-using LinkDurationTable = std::map<LinkKey, std::vector<float>>;
-using LinkFrameTable = std::map<LinkKey, std::vector<ImageFrameData>>;
+using LinkBlobTable = std::map<FileLinkValue, std::vector<ResourceBlob>>;
+using LinkDurationTable = std::map<FileLinkValue, std::vector<float>>;
+using LinkFrameTable = std::map<FileLinkValue, std::vector<ImageFrameData>>;
 using StoredTextureDataTable = std::map<RenderTextureKey, DataBlob, RenderTextureKeyLess>;
 
 // The record "QN_DocResManager" as the document carries it: one table per record field.

@@ -11,7 +11,7 @@ QVI_DocResManager::~QVI_DocResManager()
         t_currentRegistry = nullptr;
 }
 
-bool QVI_DocResManager::LoadFrameFiles(const LinkKey&, std::vector<ImageFrameData>&)
+bool QVI_DocResManager::LoadFrameFiles(const QN_FileLink3&, std::vector<ImageFrameData>&)
 {
     return false;
 }

@@ -5,7 +5,7 @@
 #include "document/ImageFrameData.h"
 #include "document/LayerFrame.h"
 #include "document/LosableObj.h"
-#include "document/ResourceKeys.h"
+#include "document/FileLink.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ public:
 
     // Fills frames with the encoded frames of a picture the document does not carry. Nothing
     // here: answers false.
-    virtual bool LoadFrameFiles(const LinkKey& link, std::vector<ImageFrameData>& frames);
+    virtual bool LoadFrameFiles(const QN_FileLink3& link, std::vector<ImageFrameData>& frames);
 
     LosableRegistry& Registry() { return m_registry; }
     LayerFrame& GetLayerFrame() { return m_layerFrame; }

@@ -7,7 +7,7 @@
 namespace
 {
 // The brace form of a new GUID; empty when the platform could not make one.
-LinkKey NewGuidKey()
+FileLinkValue NewGuidKey()
 {
     GUID guid = {};
     if (!GetPlatformServices().NewGuid(guid))
@@ -37,7 +37,7 @@ LosableRegistry::~LosableRegistry()
         entry.second->m_registry = nullptr;
 }
 
-void LosableRegistry::Set(const LinkKey& key, QVI_LosableObj* object)
+void LosableRegistry::Set(const FileLinkValue& key, QVI_LosableObj* object)
 {
     if (object)
     {

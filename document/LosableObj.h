@@ -2,7 +2,7 @@
 // registry, which releases them before the device is reset and restores them after.
 #pragma once
 
-#include "document/ResourceKeys.h"
+#include "document/FileLink.h"
 
 #include <map>
 
@@ -22,12 +22,12 @@ public:
     virtual void RestoreDeviceObjects() = 0;
 
     // The registry key: the brace form of a new GUID as the path, stamp 0.
-    const LinkKey& Key() const { return m_key; }
+    const FileLinkValue& Key() const { return m_key; }
 
 private:
     friend class LosableRegistry;
 
-    LinkKey m_key;
+    FileLinkValue m_key;
     class LosableRegistry* m_registry = nullptr;
 };
 
@@ -43,7 +43,7 @@ public:
 
     // With an object, registers it (a key already present keeps its first object); with null,
     // removes the key.
-    void Set(const LinkKey& key, QVI_LosableObj* object);
+    void Set(const FileLinkValue& key, QVI_LosableObj* object);
     void ReleaseAll();
     void RestoreAll();
 
@@ -52,5 +52,5 @@ public:
 
 private:
     QVI_DocResManager* m_owner;
-    std::map<LinkKey, QVI_LosableObj*> m_objects;
+    std::map<FileLinkValue, QVI_LosableObj*> m_objects;
 };

@@ -125,18 +125,18 @@ TEST(DocResRecord, KeepsTheValuesItReads)
 {
     const auto result = ReadRecord(RecordFixture::AllTables().writer.Bytes(), 4);
     ASSERT_TRUE(result.ok);
-    const auto& blobs = result.record.imageBlobs.at(LinkKey{u"pic.png", 7});
+    const auto& blobs = result.record.imageBlobs.at(FileLinkValue{u"pic.png", 7});
     ASSERT_EQ(blobs.size(), 3u);
     EXPECT_EQ(blobs[2].Name(), u"frame2");
     EXPECT_EQ(blobs[2].Size(), 2u);
-    EXPECT_EQ(result.record.frameDurations.at(LinkKey{u"pic.png", 7}),
+    EXPECT_EQ(result.record.frameDurations.at(FileLinkValue{u"pic.png", 7}),
               (std::vector<float>{0.5f, 1.0f, 1.5f}));
     const auto& texture = *result.record.storedTextures.begin();
     EXPECT_EQ(texture.first.guid.Data1, 1u);
     EXPECT_EQ(texture.first.name, u"target");
     EXPECT_FALSE(texture.first.flag);
     EXPECT_EQ(texture.second.Name(), u"t.png");
-    const auto& frames = result.record.frameFiles.at(LinkKey{u"anim.gif", 9});
+    const auto& frames = result.record.frameFiles.at(FileLinkValue{u"anim.gif", 9});
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].ByteCount(), 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[0].Bytes()), 3), "GIF");
@@ -166,7 +166,7 @@ TEST(DocResRecord, ARepeatedKeyKeepsTheFirstEntry)
     }
     const auto result = ReadRecord(f.writer.Bytes(), 3);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.record.frameDurations.at(LinkKey{u"pic.png", 7}), std::vector<float>{1.0f});
+    EXPECT_EQ(result.record.frameDurations.at(FileLinkValue{u"pic.png", 7}), std::vector<float>{1.0f});
     ASSERT_EQ(result.record.storedTextures.size(), 1u);
     EXPECT_EQ(result.record.storedTextures.begin()->first.name, u"first");
 }

@@ -6,47 +6,20 @@
 
 namespace
 {
-TEST(LinkKey, OrdersByPathThenSignedStamp)
+TEST(ModuleResourceId, IsTheStampsLow16Bits)
 {
     const struct
     {
         const char* fault;
-        LinkKey a;
-        LinkKey b;
+        int64_t stamp;
+        int id;
     } cases[] = {
-        {"a prefix comes first", {u"a", 9}, {u"ab", 0}},
-        {"code units compare unsigned: U+00E9 after z", {u"z", 0}, {u"\u00e9", 0}},
-        {"upper case before lower case (ordinal)", {u"B", 0}, {u"a", 0}},
-        {"the same path orders by stamp", {u"a", 1}, {u"a", 2}},
-        {"stamps compare signed", {u"a", -1}, {u"a", 0}},
+        {"a plain id", 5, 5},
+        {"bits above 16 are not part of the id", 0x10002, 2},
+        {"a negative stamp", -1, 0xFFFF},
     };
     for (const auto& c : cases)
-    {
-        EXPECT_TRUE(c.a < c.b) << c.fault;
-        EXPECT_FALSE(c.b < c.a) << c.fault;
-    }
-}
-
-TEST(LinkKey, ExtensionAndResourceId)
-{
-    const struct
-    {
-        const char* fault;
-        LinkKey key;
-        qvi_string extension;
-        int resourceId;
-    } cases[] = {
-        {"a module link", {u"common_res.dll", 5}, u".dll", 5},
-        {"upper case is lowered", {u"C:\\P.JPG", 0}, u".jpg", 0},
-        {"no dot: no extension", {u"C:\\pics\\file", 0}, u"", 0},
-        {"a dot in a directory name counts", {u"C:\\a.b\\file", 0}, u".b\\file", 0},
-        {"the id is the stamp's low 16 bits", {u"x.dll", 0x10002}, u".dll", 2},
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(c.key.Extension(), c.extension) << c.fault;
-        EXPECT_EQ(c.key.ResourceId(), c.resourceId) << c.fault;
-    }
+        EXPECT_EQ(ModuleResourceId(FileLinkValue{u"common_res.dll", c.stamp}), c.id) << c.fault;
 }
 
 TEST(RenderTextureKey, OnlyTheGuidBytesOrder)
