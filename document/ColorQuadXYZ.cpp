@@ -34,13 +34,13 @@ void WriteRectXYZ(ColorVertexXYZ* quad, float x, float y, float w, float h)
     }
 }
 
-void SetRGBXYZ(ColorVertexXYZ* quad, uint32_t color)
+void WriteRGBXYZ(ColorVertexXYZ* quad, uint32_t color)
 {
     for (int i = 0; i < kColorQuadVertices; ++i)
         quad[i].color = (color & 0x00ffffffu) | (quad[i].color & 0xff000000u);
 }
 
-void SetCornerAlphasXYZ(ColorVertexXYZ* quad, float a, float b, float c, float d)
+void WriteCornerAlphasXYZ(ColorVertexXYZ* quad, float a, float b, float c, float d)
 {
     SetAlpha(quad[0], a); // (x, y + h)
     SetAlpha(quad[2], b); // (x + w, y + h)

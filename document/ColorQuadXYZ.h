@@ -18,8 +18,8 @@ constexpr int kColorQuadVertices = 4;
 void WriteRectXYZ(ColorVertexXYZ* quad, float x, float y, float w, float h);
 
 // Every vertex takes color's red, green and blue and keeps its own alpha.
-void SetRGBXYZ(ColorVertexXYZ* quad, uint32_t color);
+void WriteRGBXYZ(ColorVertexXYZ* quad, uint32_t color);
 
 // Alpha bytes of the vertices at (x, y + h), (x + w, y + h), (x, y), (x + w, y) := a, b, c, d
 // x 255, truncated toward zero; the integer's low byte is used (so 1.5 gives 126).
-void SetCornerAlphasXYZ(ColorVertexXYZ* quad, float a, float b, float c, float d);
+void WriteCornerAlphasXYZ(ColorVertexXYZ* quad, float a, float b, float c, float d);

@@ -18,11 +18,11 @@ TEST(ColorQuadXYZ, RectIsWrittenInStripOrder)
     EXPECT_EQ(quad[0].color, 0x12345678u) << "positions leave colours alone";
 }
 
-TEST(ColorQuadXYZ, SetRGBKeepsEachVertexAlpha)
+TEST(ColorQuadXYZ, RGBKeepsEachVertexAlpha)
 {
     ColorVertexXYZ quad[4] = {{0, 0, 0, 0x10000000u}, {0, 0, 0, 0xff000000u},
                               {0, 0, 0, 0x00ffffffu}, {0, 0, 0, 0x80abcdefu}};
-    SetRGBXYZ(quad, 0x55112233u);
+    WriteRGBXYZ(quad, 0x55112233u);
     const uint32_t expected[4] = {0x10112233u, 0xff112233u, 0x00112233u, 0x80112233u};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(quad[i].color, expected[i]) << "vertex " << i;
@@ -48,7 +48,7 @@ TEST(ColorQuadXYZ, CornerAlphasGoToTheNamedCorners)
     {
         ColorVertexXYZ quad[4] = {{0, 0, 0, 0xaa123456u}, {0, 0, 0, 0xaa123456u},
                                   {0, 0, 0, 0xaa123456u}, {0, 0, 0, 0xaa123456u}};
-        SetCornerAlphasXYZ(quad, c.a, c.b, c.c, c.d);
+        WriteCornerAlphasXYZ(quad, c.a, c.b, c.c, c.d);
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_EQ(quad[i].color >> 24, c.alpha[i]) << c.fault << " vertex " << i;
