@@ -56,13 +56,32 @@ TEST(ResourceBlob, LoadsDdsThenRcDataFromItsModule)
     }
 }
 
+// Without its module, a blob takes the program's own resource of the same type and id.
 TEST(ResourceBlob, AModuleThatCannotBeOpenedFallsBackToTheProgram)
 {
-    // This test program carries no resources, so nothing is found, and nothing breaks.
-    ResourceBlob blob(301, u"Z:\\no\\such\\module_for_archive_tests.dll");
-    EXPECT_FALSE(blob.LoadFromModule());
-    EXPECT_FALSE(blob.HasBytes());
-    EXPECT_EQ(OpenResourceModule(u"C:\\elsewhere\\module_for_archive_tests.dll"), nullptr)
+    const struct
+    {
+        const char* fault;
+        qvi_string module;
+        int id;
+        bool found;
+        std::string expected;
+    } cases[] = {
+        {"missing module: the program's \"DDS\"", u"Z:\\no\\such\\missing_a.dll", 401, true,
+         "own dds"},
+        {"missing module: the program's RT_RCDATA", u"Z:\\no\\such\\missing_a.dll", 402, true,
+         "own rcdata"},
+        {"no module name: the program itself", u"", 401, true, "own dds"},
+        {"missing module and no such id anywhere", u"missing_b.dll", 301, false, "old"},
+    };
+    for (const auto& c : cases)
+    {
+        ResourceBlob blob(c.id, c.module);
+        blob.SetBytes("old", 3);
+        EXPECT_EQ(blob.LoadFromModule(), c.found) << c.fault;
+        EXPECT_EQ(Text(blob), c.expected) << c.fault;
+    }
+    EXPECT_EQ(OpenResourceModule(u"C:\\elsewhere\\missing_a.dll"), nullptr)
         << "the failure is cached under the file name";
 }
 
