@@ -29,7 +29,7 @@ std::vector<Line> SplitLines(const std::string& text)
     std::vector<Line> lines;
     size_t start = 0;
     int number = 1;
-    while (start <= text.size())
+    do
     {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -39,7 +39,7 @@ std::vector<Line> SplitLines(const std::string& text)
             line.pop_back();
         lines.push_back({number++, std::move(line)});
         start = end + 1;
-    }
+    } while (start < text.size()); // a final line end starts no line of its own
     return lines;
 }
 

@@ -1,0 +1,195 @@
+// Every compiled effect loads with D3DXCreateEffect and is what its description says, carries
+// the names the program draws with, and its passes set their own states.
+#include "tests/effects/EffectFiles.h"
+#include "tests/effects/EffectTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+const char* const kEffects[] = {"blur", "particles"};
+
+bool PassHasState(const EffectPass& pass, StateValueKind kind)
+{
+    for (const auto& state : pass.states)
+    {
+        if (state.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+void ExpectConstantTable(const DWORD* function, const EffectShader& shader,
+                         const EffectDescription& description, const std::string& where)
+{
+    DX_ComPtr<ID3DXConstantTable> table;
+    ASSERT_EQ(D3DXGetShaderConstantTable(function, &table), S_OK) << where;
+    D3DXCONSTANTTABLE_DESC tableDesc;
+    ASSERT_EQ(table->GetDesc(&tableDesc), S_OK) << where;
+    EXPECT_EQ(tableDesc.Constants, shader.bindings.size()) << where;
+    for (const auto& binding : shader.bindings)
+    {
+        const D3DXHANDLE constant = table->GetConstantByName(nullptr, binding.parameter.c_str());
+        ASSERT_NE(constant, nullptr) << where << " " << binding.parameter;
+        D3DXCONSTANT_DESC desc;
+        UINT count = 1;
+        ASSERT_EQ(table->GetConstantDesc(constant, &desc, &count), S_OK) << where;
+        const EffectParameter& parameter = *description.FindParameter(binding.parameter);
+        EXPECT_EQ(desc.RegisterSet, D3DXRS_FLOAT4) << where << " " << binding.parameter;
+        EXPECT_EQ(desc.RegisterIndex, binding.firstRegister) << where << " " << binding.parameter;
+        EXPECT_EQ(desc.RegisterCount,
+                  parameter.RegistersPerElement() * std::max<UINT>(1, parameter.elements))
+            << where << " " << binding.parameter;
+    }
+}
+
+void ExpectPassesMatch(ID3DXEffect* effect, const EffectDescription& description)
+{
+    for (UINT t = 0; t < description.techniques.size(); ++t)
+    {
+        const EffectTechnique& technique = description.techniques[t];
+        const D3DXHANDLE handle = effect->GetTechnique(t);
+        D3DXTECHNIQUE_DESC techniqueDesc;
+        ASSERT_EQ(effect->GetTechniqueDesc(handle, &techniqueDesc), S_OK) << technique.name;
+        EXPECT_STREQ(techniqueDesc.Name, technique.name.c_str());
+        ASSERT_EQ(techniqueDesc.Passes, technique.passes.size()) << technique.name;
+        for (UINT p = 0; p < technique.passes.size(); ++p)
+        {
+            const EffectPass& pass = technique.passes[p];
+            D3DXPASS_DESC passDesc;
+            ASSERT_EQ(effect->GetPassDesc(effect->GetPass(handle, p), &passDesc), S_OK);
+            const std::string where = technique.name + "." + pass.name;
+            EXPECT_STREQ(passDesc.Name, pass.name.c_str()) << where;
+            EXPECT_EQ(passDesc.pVertexShaderFunction != nullptr,
+                      PassHasState(pass, StateValueKind::VertexShader))
+                << where;
+            EXPECT_EQ(passDesc.pPixelShaderFunction != nullptr,
+                      PassHasState(pass, StateValueKind::PixelShader))
+                << where;
+            for (const auto& state : pass.states)
+            {
+                const bool vertex = state.kind == StateValueKind::VertexShader;
+                if (!vertex && state.kind != StateValueKind::PixelShader)
+                    continue;
+                const DWORD* function =
+                    vertex ? passDesc.pVertexShaderFunction : passDesc.pPixelShaderFunction;
+                ASSERT_NE(function, nullptr) << where;
+                EXPECT_EQ(function[0] >> 16, vertex ? 0xFFFEu : 0xFFFFu) << where;
+                ExpectConstantTable(function, *description.FindShader(state.reference),
+                                    description, where);
+            }
+        }
+    }
+}
+
+struct ExpectedParameter
+{
+    const char* name;
+    D3DXPARAMETER_CLASS cls;
+    D3DXPARAMETER_TYPE type;
+    UINT rows;
+    UINT columns;
+};
+
+struct ExpectedTechnique
+{
+    const char* name;
+    bool vertexShader; // drawn with wvpMatrix; the others go through fixed-function vertices
+};
+
+struct ExpectedEffect
+{
+    const char* name;
+    std::vector<ExpectedParameter> parameters;
+    std::vector<ExpectedTechnique> techniques;
+};
+
+// The names and types the program sets and draws with.
+const ExpectedEffect kProgramNames[] = {
+    {"blur",
+     {{"TexW", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"TexH", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0}},
+     {{"GaussianBlurVFirst", false}, {"GaussianBlurV", false}, {"GaussianBlurH", false}}},
+    {"particles",
+     {{"wvpMatrix", D3DXPC_MATRIX_ROWS, D3DXPT_FLOAT, 4, 4},
+      {"Texture0", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"GlowColor", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 3},
+      {"GlowBrightness", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1}},
+     {{"BlendNormal", true},
+      {"BlendSum", true},
+      {"DrawGlowNormal", false},
+      {"DrawGlowScreen", false}}},
+};
+} // namespace
+
+TEST(CompiledEffects, MatchTheirDescriptions)
+{
+    EffectTestDevice device;
+    ASSERT_NE(device.Get(), nullptr);
+    for (const char* name : kEffects)
+    {
+        const auto description = LoadDescription(name);
+        ASSERT_TRUE(description) << name;
+        const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Get(), name);
+        ASSERT_TRUE(effect) << name << " does not load";
+        D3DXEFFECT_DESC desc;
+        ASSERT_EQ(effect->GetDesc(&desc), S_OK);
+        EXPECT_EQ(desc.Parameters, description->parameters.size()) << name;
+        EXPECT_EQ(desc.Techniques, description->techniques.size()) << name;
+        for (UINT i = 0; i < desc.Parameters && i < description->parameters.size(); ++i)
+        {
+            const EffectParameter& expected = description->parameters[i];
+            D3DXPARAMETER_DESC actual;
+            ASSERT_EQ(effect->GetParameterDesc(effect->GetParameter(nullptr, i), &actual), S_OK);
+            EXPECT_STREQ(actual.Name, expected.name.c_str()) << name;
+            EXPECT_EQ(UINT(actual.Class), UINT(expected.cls)) << expected.name;
+            EXPECT_EQ(UINT(actual.Type), UINT(expected.type)) << expected.name;
+            EXPECT_EQ(actual.Rows, expected.rows) << expected.name;
+            EXPECT_EQ(actual.Columns, expected.columns) << expected.name;
+            EXPECT_EQ(actual.Elements, expected.elements) << expected.name;
+        }
+        ExpectPassesMatch(effect.Get(), *description);
+    }
+}
+
+TEST(CompiledEffects, CarryExactlyTheNamesTheProgramUses)
+{
+    EffectTestDevice device;
+    ASSERT_NE(device.Get(), nullptr);
+    for (const auto& expected : kProgramNames)
+    {
+        const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Get(), expected.name);
+        ASSERT_TRUE(effect) << expected.name;
+        D3DXEFFECT_DESC desc;
+        ASSERT_EQ(effect->GetDesc(&desc), S_OK);
+        EXPECT_EQ(desc.Parameters, expected.parameters.size()) << "extra parameters";
+        EXPECT_EQ(desc.Techniques, expected.techniques.size()) << "extra techniques";
+        for (const auto& parameter : expected.parameters)
+        {
+            D3DXPARAMETER_DESC actual;
+            ASSERT_EQ(effect->GetParameterDesc(
+                          effect->GetParameterByName(nullptr, parameter.name), &actual),
+                      S_OK)
+                << parameter.name << " missing";
+            EXPECT_EQ(actual.Class, parameter.cls) << parameter.name;
+            EXPECT_EQ(actual.Type, parameter.type) << parameter.name;
+            EXPECT_EQ(actual.Rows, parameter.rows) << parameter.name;
+            EXPECT_EQ(actual.Columns, parameter.columns) << parameter.name;
+            EXPECT_EQ(actual.Elements, 0u) << parameter.name;
+        }
+        for (const auto& technique : expected.techniques)
+        {
+            const D3DXHANDLE handle = effect->GetTechniqueByName(technique.name);
+            ASSERT_NE(handle, nullptr) << technique.name << " missing";
+            D3DXPASS_DESC pass;
+            ASSERT_EQ(effect->GetPassDesc(effect->GetPass(handle, 0), &pass), S_OK);
+            EXPECT_EQ(pass.pVertexShaderFunction != nullptr, technique.vertexShader)
+                << technique.name;
+            EXPECT_NE(pass.pPixelShaderFunction, nullptr) << technique.name;
+        }
+    }
+}
