@@ -23,8 +23,8 @@ float DegreesToRadians(float degrees)
     return degrees * 2.0f * kQuorrixPi / 360.0f;
 }
 
-D3DXMATRIX* RotationAboutAxisThroughPoint(D3DXMATRIX* out, const D3DXVECTOR3& point,
-                                          float degrees, const D3DXVECTOR3& axis)
+D3DXMATRIX* RotationAboutAxisThroughPoint(D3DXMATRIX* out, const D3DXVECTOR3& point, float degrees,
+                                          const D3DXVECTOR3& axis)
 {
     D3DXMATRIX toOrigin, rotation, back;
     D3DXMatrixTranslation(&toOrigin, -point.x, -point.y, -point.z);
@@ -44,8 +44,7 @@ D3DXVECTOR3* RandomDirectionZ(D3DXVECTOR3* out, float length, float minDegrees, 
     return out;
 }
 
-D3DXVECTOR3* RandomDirectionZY(D3DXVECTOR3* out, float length, float minDegrees,
-                               float maxDegrees)
+D3DXVECTOR3* RandomDirectionZY(D3DXVECTOR3* out, float length, float minDegrees, float maxDegrees)
 {
     RandomDirectionZ(out, length, minDegrees, maxDegrees);
     const float spread = maxDegrees - minDegrees;

@@ -12,8 +12,8 @@ float DegreesToRadians(float degrees);
 
 // Translation(-point) x RotationAxis(axis, degrees) x Translation(point): a turn about the line
 // through point along axis.
-D3DXMATRIX* RotationAboutAxisThroughPoint(D3DXMATRIX* out, const D3DXVECTOR3& point,
-                                          float degrees, const D3DXVECTOR3& axis);
+D3DXMATRIX* RotationAboutAxisThroughPoint(D3DXMATRIX* out, const D3DXVECTOR3& point, float degrees,
+                                          const D3DXVECTOR3& axis);
 
 // (length, 0, 0) turned about Z by minus an angle drawn uniformly between minDegrees and
 // maxDegrees. Takes one draw.
@@ -21,8 +21,7 @@ D3DXVECTOR3* RandomDirectionZ(D3DXVECTOR3* out, float length, float minDegrees, 
 
 // As RandomDirectionZ, then turned about Y by a second draw within +-(max - min) / 2 degrees.
 // Takes two draws, the Z angle first.
-D3DXVECTOR3* RandomDirectionZY(D3DXVECTOR3* out, float length, float minDegrees,
-                               float maxDegrees);
+D3DXVECTOR3* RandomDirectionZY(D3DXVECTOR3* out, float length, float minDegrees, float maxDegrees);
 
 // The turn about Z that maps b's direction onto a's for vectors in the XY plane; the identity
 // for parallel or zero vectors.

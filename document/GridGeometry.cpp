@@ -25,9 +25,9 @@ std::vector<uint16_t> BuildGridIndexList(int verticesPerRow, int vertexRows)
         {
             const auto top = static_cast<uint16_t>(j * verticesPerRow + k);
             const auto bottom = static_cast<uint16_t>((j + 1) * verticesPerRow + k);
-            const uint16_t cell[] = {top,    static_cast<uint16_t>(top + 1), bottom,
-                                     bottom, static_cast<uint16_t>(top + 1),
-                                     static_cast<uint16_t>(bottom + 1)};
+            const uint16_t cell[] = {
+                top,    static_cast<uint16_t>(top + 1), bottom,
+                bottom, static_cast<uint16_t>(top + 1), static_cast<uint16_t>(bottom + 1)};
             indices.insert(indices.end(), std::begin(cell), std::end(cell));
         }
     return indices;

@@ -24,8 +24,8 @@ double SmoothedLattice(uint32_t m)
 {
     const double corners = LatticeNoise(m - kRowStride - 1) + LatticeNoise(m - kRowStride + 1) +
                            LatticeNoise(m + kRowStride - 1) + LatticeNoise(m + kRowStride + 1);
-    const double sides = LatticeNoise(m - kRowStride) + LatticeNoise(m - 1) +
-                         LatticeNoise(m + 1) + LatticeNoise(m + kRowStride);
+    const double sides = LatticeNoise(m - kRowStride) + LatticeNoise(m - 1) + LatticeNoise(m + 1) +
+                         LatticeNoise(m + kRowStride);
     return corners / 16.0 + sides / 8.0 + LatticeNoise(m) / 4.0;
 }
 
@@ -86,6 +86,7 @@ double SmoothNoise2D(double u, double v)
     const double upperV = SmoothStep(tv);
     const double lowerV = SmoothStep(1.0 - tv);
     return (SmoothedLattice(n) * lowerU + SmoothedLattice(n + 1) * upperU) * lowerV +
-           (SmoothedLattice(n + kRowStride) * lowerU + SmoothedLattice(n + kRowStride + 1) * upperU) *
+           (SmoothedLattice(n + kRowStride) * lowerU +
+            SmoothedLattice(n + kRowStride + 1) * upperU) *
                upperV;
 }

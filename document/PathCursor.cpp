@@ -40,8 +40,7 @@ void SampleCubicBezier(const D3DXVECTOR3 (&control)[4], std::vector<D3DXVECTOR3>
 }
 
 float BuildSplineSegments(const std::vector<D3DXVECTOR3>& positions,
-                          const std::vector<D3DXVECTOR3>& tangents,
-                          std::vector<SplineSegment>& out)
+                          const std::vector<D3DXVECTOR3>& tangents, std::vector<SplineSegment>& out)
 {
     out.clear();
     float total = 0.0f;
@@ -60,8 +59,7 @@ float BuildSplineSegments(const std::vector<D3DXVECTOR3>& positions,
     return total;
 }
 
-bool PathCursor::Advance(float distance, float offset, D3DXVECTOR3* point,
-                         D3DXVECTOR3* direction)
+bool PathCursor::Advance(float distance, float offset, D3DXVECTOR3* point, D3DXVECTOR3* direction)
 {
     const std::vector<SplineSegment>& records = *m_segments;
     if (records.empty())

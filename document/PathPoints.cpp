@@ -28,8 +28,8 @@ void WriteVector(OutArchive& archive, const D3DXVECTOR3& v)
 // Reads a count, then that many points made by readOne (an empty holder when a point does not
 // read); the list is appended only when all of them read.
 template <class Point, class ReadOne>
-bool AppendPoints(InArchive& archive, size_t minRecordBytes,
-                  std::vector<QN_SafePtr<Point>>& points, ReadOne readOne)
+bool AppendPoints(InArchive& archive, size_t minRecordBytes, std::vector<QN_SafePtr<Point>>& points,
+                  ReadOne readOne)
 {
     std::vector<QN_SafePtr<Point>> read;
     const bool ok = archive.ReadElements(minRecordBytes, [&] {
@@ -45,8 +45,7 @@ bool AppendPoints(InArchive& archive, size_t minRecordBytes,
     return true;
 }
 
-template <class Point>
-QN_SafePtr<Point> ReadPointRecord(InArchive& archive)
+template <class Point> QN_SafePtr<Point> ReadPointRecord(InArchive& archive)
 {
     QN_SafePtr<Point> point(new Point());
     if (!point->Read(archive))
@@ -63,9 +62,7 @@ void WritePoints(OutArchive& archive, const std::vector<QN_SafePtr<Point>>& poin
 }
 } // namespace
 
-DX_SmartPnt::DX_SmartPnt() : m_attachment(nullptr)
-{
-}
+DX_SmartPnt::DX_SmartPnt() : m_attachment(nullptr) {}
 
 DX_SmartPnt::DX_SmartPnt(const D3DXVECTOR3& position)
     : MediaParamT<D3DXVECTOR3>(position), m_attachment(nullptr)
@@ -109,9 +106,7 @@ void DX_BSplinePnt::Write(OutArchive& archive) const
     WriteVector(archive, m_secondHandle.value);
 }
 
-DX_CamPathPnt::DX_CamPathPnt() : m_travelTime(kDefaultTravelTime), m_zoom(kDefaultZoom)
-{
-}
+DX_CamPathPnt::DX_CamPathPnt() : m_travelTime(kDefaultTravelTime), m_zoom(kDefaultZoom) {}
 
 DX_CamPathPnt::DX_CamPathPnt(const DX_SmartPnt& position)
     : DX_SmartPnt(position), m_travelTime(kDefaultTravelTime), m_zoom(kDefaultZoom)

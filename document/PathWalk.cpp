@@ -28,8 +28,7 @@ void PathWalkState::Reset()
     direction = D3DXVECTOR3(0, 0, 0);
 }
 
-bool WalkPingPong(PathWalkState& state, const std::vector<D3DXVECTOR3>& samples,
-                  D3DXVECTOR3* point)
+bool WalkPingPong(PathWalkState& state, const std::vector<D3DXVECTOR3>& samples, D3DXVECTOR3* point)
 {
     const auto count = static_cast<int32_t>(samples.size());
     if (state.index < 0 || state.index >= count)

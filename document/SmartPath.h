@@ -11,8 +11,7 @@
 
 // The undo control of a path's point list: the path's first listener. It keeps a working copy
 // of the list (sharing the points) and up to 20 snapshots of earlier lists, newest first.
-template <class Handle, class Path>
-class UndoVectorCtrl : public MediaControl, public UndoCtrl
+template <class Handle, class Path> class UndoVectorCtrl : public MediaControl, public UndoCtrl
 {
 public:
     static constexpr size_t kHistoryLimit = 20;
@@ -84,8 +83,7 @@ private:
     size_t m_cursor = 0;
 };
 
-template <class T>
-class SmartPath : public QVI_PathCtrlPoints
+template <class T> class SmartPath : public QVI_PathCtrlPoints
 {
 public:
     using Handle = QN_SafePtr<T>;

@@ -5,8 +5,7 @@
 namespace
 {
 // Edits the quad's four vertices; a buffer smaller than a quad is refused.
-template <class Edit>
-HRESULT EditQuad(IDirect3DVertexBuffer9* buffer, Edit edit)
+template <class Edit> HRESULT EditQuad(IDirect3DVertexBuffer9* buffer, Edit edit)
 {
     return EditBufferElements<ColorVertexXYZ>(buffer, [&](ColorVertexXYZ* quad, size_t count) {
         if (count < kColorQuadVertices)

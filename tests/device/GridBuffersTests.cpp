@@ -89,13 +89,14 @@ TEST(GridBuffers, FillWritesTheInterpolatedVertices)
                                                   D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_MANAGED,
                                                   &buffer, nullptr),
               S_OK);
-    const GridCorners corners = {{0, 0, 0, 0, 0}, {8, 0, 0, 1, 0}, {0, 4, 0, 0, 1}, {8, 4, 0, 1, 1}};
+    const GridCorners corners = {
+        {0, 0, 0, 0, 0}, {8, 0, 0, 1, 0}, {0, 4, 0, 0, 1}, {8, 4, 0, 1, 1}};
     ASSERT_EQ(FillGridVertexBuffer(buffer.Get(), 2, 1, corners), S_OK);
     D3DVERTEXBUFFER_DESC desc = {};
     const std::vector<GridVertex> vertices = ReadBack<GridVertex>(buffer.Get(), desc);
     ASSERT_EQ(vertices.size(), 6u);
-    const float expected[6][5] = {{0, 0, 0, 0, 0},   {4, 0, 0, 0.5f, 0}, {8, 0, 0, 1, 0},
-                                  {0, 4, 0, 0, 1},   {4, 4, 0, 0.5f, 1}, {8, 4, 0, 1, 1}};
+    const float expected[6][5] = {{0, 0, 0, 0, 0}, {4, 0, 0, 0.5f, 0}, {8, 0, 0, 1, 0},
+                                  {0, 4, 0, 0, 1}, {4, 4, 0, 0.5f, 1}, {8, 4, 0, 1, 1}};
     for (size_t i = 0; i < 6; ++i)
     {
         EXPECT_FLOAT_EQ(vertices[i].x, expected[i][0]) << "vertex " << i;

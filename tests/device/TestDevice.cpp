@@ -38,8 +38,8 @@ void CopyRows(const D3DLOCKED_RECT& locked, UINT width, UINT height, std::vector
     out.resize(static_cast<size_t>(width) * height);
     const auto* bytes = static_cast<const uint8_t*>(locked.pBits);
     for (UINT y = 0; y < height; ++y)
-        std::memcpy(&out[static_cast<size_t>(y) * width], bytes + static_cast<size_t>(y) * locked.Pitch,
-                    width * sizeof(uint32_t));
+        std::memcpy(&out[static_cast<size_t>(y) * width],
+                    bytes + static_cast<size_t>(y) * locked.Pitch, width * sizeof(uint32_t));
 }
 } // namespace
 
@@ -105,8 +105,7 @@ std::string TestDevice::Describe() const
     return text;
 }
 
-HRESULT TestDevice::ReadRenderTarget(std::vector<uint32_t>& pixels, UINT& width,
-                                     UINT& height) const
+HRESULT TestDevice::ReadRenderTarget(std::vector<uint32_t>& pixels, UINT& width, UINT& height) const
 {
     if (!m_device)
         return E_POINTER;

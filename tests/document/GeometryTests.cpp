@@ -17,8 +17,7 @@ void ExpectRowsNear(const D3DXMATRIX& m, const float (&rows)[2][2], const char* 
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             EXPECT_NEAR(m.m[r][c], rows[r][c], 1e-6f) << what << " element " << r << c;
-    const float rest[] = {m._13, m._14, m._23, m._24, m._31, m._32, m._34,
-                          m._41, m._42, m._43};
+    const float rest[] = {m._13, m._14, m._23, m._24, m._31, m._32, m._34, m._41, m._42, m._43};
     for (float value : rest)
         EXPECT_EQ(value, 0.0f) << what;
     EXPECT_EQ(m._33, 1.0f) << what;
@@ -37,8 +36,12 @@ TEST(Geometry, RotationAboutAxisThroughPointKeepsThePointFixed)
         {"the pivot itself must not move", {5, 5, 0}, {0, 0, 1}, {5, 5, 0}, {5, 5, 0}, 90},
         {"turns about the pivot, not the origin", {5, 5, 0}, {0, 0, 1}, {6, 5, 0}, {5, 6, 0}, 90},
         {"a pivot at the origin is a plain turn", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 90},
-        {"translations must be applied in the order -p, turn, +p", {1, 0, 0}, {0, 0, 1},
-         {0, 0, 0}, {2, 0, 0}, 180},
+        {"translations must be applied in the order -p, turn, +p",
+         {1, 0, 0},
+         {0, 0, 1},
+         {0, 0, 0},
+         {2, 0, 0},
+         180},
     };
     for (const auto& c : cases)
     {
@@ -75,8 +78,9 @@ TEST(Geometry, RandomDirectionsTakeTheirDrawsInOrder)
     QuorrixSeedRandom(1); // draws 41, 18467, 6334, ...
     D3DXVECTOR3 out;
     RandomDirectionZ(&out, 1, 0, 32767);
-    ExpectVectorNear(out, D3DXVECTOR3(std::cos(DegreesToRadians(41)), -std::sin(DegreesToRadians(41)), 0),
-                     "one draw of 41 gives 41 degrees over a range of 32767");
+    ExpectVectorNear(
+        out, D3DXVECTOR3(std::cos(DegreesToRadians(41)), -std::sin(DegreesToRadians(41)), 0),
+        "one draw of 41 gives 41 degrees over a range of 32767");
 
     // Z angle from the first draw (41), Y angle from the second (18467): swapping them gives
     // (-0.0008, -0.9801, -0.1984).
@@ -96,7 +100,9 @@ TEST(Geometry, RotationBetweenVectorsTurnsAboutZOnly)
         float rows[2][2];
     } cases[] = {
         {"x from y: rows (0, -1) and (1, 0)", {1, 0, 0}, {0, 1, 0}, {{0, -1}, {1, 0}}},
-        {"the sine takes the sign of the cross product's z", {0, 1, 0}, {1, 0, 0},
+        {"the sine takes the sign of the cross product's z",
+         {0, 1, 0},
+         {1, 0, 0},
          {{0, 1}, {-1, 0}}},
         {"inputs are normalised first", {5, 0, 0}, {0, 0.5f, 0}, {{0, -1}, {1, 0}}},
         {"parallel vectors give the identity", {1, 1, 0}, {2, 2, 0}, {{1, 0}, {0, 1}}},

@@ -55,7 +55,8 @@ TEST(GridGeometry, IndexListReachesTheLastSixteenBitVertex)
 
 TEST(GridGeometry, FillInterpolatesFromTheFourCorners)
 {
-    const GridCorners corners = {{0, 0, 1, 0, 0}, {4, 0, 1, 1, 0}, {0, 2, 3, 0, 1}, {4, 2, 3, 1, 1}};
+    const GridCorners corners = {
+        {0, 0, 1, 0, 0}, {4, 0, 1, 1, 0}, {0, 2, 3, 0, 1}, {4, 2, 3, 1, 1}};
     GridVertex vertices[3 * 2] = {};
     ASSERT_TRUE(FillGridVertices(vertices, 6, 2, 1, corners));
     ExpectVertex(vertices[0], corners.p00, "row 0 column 0 is p00");

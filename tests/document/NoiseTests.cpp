@@ -38,8 +38,8 @@ TEST(Noise, ValueNoiseInterpolatesLatticeValues)
     } cases[] = {
         {"x = 0 is the lattice value of 0", 1, 0, 7, 0.5, lattice0},
         {"x = wavelength is the lattice value of 1 (weight 0)", 1, 7, 7, 0.5, lattice1},
-        {"negative x truncates toward zero: e = -0.5 blends 0 and 1 half and half", 1, -3.5, 7,
-         0.5, (lattice0 + lattice1) / 2},
+        {"negative x truncates toward zero: e = -0.5 blends 0 and 1 half and half", 1, -3.5, 7, 0.5,
+         (lattice0 + lattice1) / 2},
         {"octaves 0 gives 0", 0, 3, 7, 0.5, 0},
         {"negative octaves give 0", -4, 3, 7, 0.5, 0},
         {"second octave doubles the frequency and scales by the persistence", 2, 3.5, 7, 0.25,

@@ -58,7 +58,8 @@ TEST(SplineSegments, JointsOfConsecutiveCurvesAreSampledOnce)
     SampleCubicBezier(second, positions, tangents);
     EXPECT_EQ(positions.size(), 41u) << "three points give 41 records";
     SampleCubicBezier(apart, positions, tangents);
-    EXPECT_EQ(positions.size(), 62u) << "a curve that does not start at the last position keeps u = 0";
+    EXPECT_EQ(positions.size(), 62u)
+        << "a curve that does not start at the last position keeps u = 0";
     EXPECT_EQ(tangents.size(), positions.size());
 }
 

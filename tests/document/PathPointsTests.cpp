@@ -48,8 +48,7 @@ public:
     const char* kind = "none";
 };
 
-template <class Read>
-bool ReadFrom(const Bytes& bytes, Read read, size_t* consumed = nullptr)
+template <class Read> bool ReadFrom(const Bytes& bytes, Read read, size_t* consumed = nullptr)
 {
     ResourceBuffer buffer(bytes.data(), bytes.size());
     QN_IOF_R stream(&buffer);
@@ -62,8 +61,8 @@ bool ReadFrom(const Bytes& bytes, Read read, size_t* consumed = nullptr)
 
 void ExpectVector(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, const char* what)
 {
-    EXPECT_EQ(actual, expected) << what << ": (" << actual.x << ", " << actual.y << ", "
-                                << actual.z << ")";
+    EXPECT_EQ(actual, expected) << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z
+                                << ")";
 }
 } // namespace
 
@@ -79,7 +78,8 @@ TEST(PathPoints, SplinePointRecordNotifiesThePositionOnly)
     Bytes bytes = SplineRecord(7, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     bytes.push_back(0xAB); // must stay unread
     size_t consumed = 0;
-    ASSERT_TRUE(ReadFrom(bytes, [&](InArchive& a) { return point.Read(a); }, &consumed))
+    ASSERT_TRUE(ReadFrom(
+        bytes, [&](InArchive& a) { return point.Read(a); }, &consumed))
         << "a version other than 1 is read the same way";
     EXPECT_EQ(consumed, 40u);
     ExpectVector(point.value, {1, 2, 3}, "position");
@@ -134,14 +134,16 @@ TEST(PathPoints, CameraPointZoomArrivesWithVersionOne)
     } cases[] = {
         {"version 0 has no zoom: it stays 100", version0, true, 7.5f, 100, 20},
         {"version 1 reads the zoom", version1, true, 7.5f, 250, 24},
-        {"version 1 without its zoom is short", Bytes(version1.begin(), version1.end() - 1),
-         false, 5.0f, 100, 0},
+        {"version 1 without its zoom is short", Bytes(version1.begin(), version1.end() - 1), false,
+         5.0f, 100, 0},
     };
     for (const auto& c : cases)
     {
         DX_CamPathPnt point;
         size_t consumed = 0;
-        EXPECT_EQ(ReadFrom(c.bytes, [&](InArchive& a) { return point.Read(a); }, &consumed), c.ok)
+        EXPECT_EQ(ReadFrom(
+                      c.bytes, [&](InArchive& a) { return point.Read(a); }, &consumed),
+                  c.ok)
             << c.fault;
         EXPECT_EQ(point.TravelTime().value, c.travelTime) << c.fault;
         EXPECT_EQ(point.Zoom().value, c.zoom) << c.fault;
@@ -216,7 +218,8 @@ TEST(PathPoints, PointListsAppendOnlyWhenWhole)
     };
     for (const auto& c : cases)
     {
-        std::vector<QN_SafePtr<DX_BSplinePnt>> points(1, QN_SafePtr<DX_BSplinePnt>(new DX_BSplinePnt));
+        std::vector<QN_SafePtr<DX_BSplinePnt>> points(1,
+                                                      QN_SafePtr<DX_BSplinePnt>(new DX_BSplinePnt));
         EXPECT_EQ(ReadFrom(c.bytes, [&](InArchive& a) { return ReadBSplinePoints(a, points); }),
                   c.ok)
             << c.fault;

@@ -57,12 +57,21 @@ TEST(PathWalk, DegenerateSamplesReturnTheSingleOrFirstPoint)
     } cases[] = {
         {"no samples: the origin, nothing indexed", {}, 3, {0, 0, 0}, false},
         {"one sample would index past the end", {{4, 5, 6}}, 3, {4, 5, 6}, true},
-        {"all samples equal would loop forever", {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, 3, {2, 2, 2},
+        {"all samples equal would loop forever",
+         {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}},
+         3,
+         {2, 2, 2},
          true},
-        {"a NaN distance would never be consumed", {{0, 0, 0}, {1, 0, 0}},
-         std::numeric_limits<float>::quiet_NaN(), {0, 0, 0}, true},
-        {"an infinite distance would never be consumed", {{0, 0, 0}, {1, 0, 0}},
-         std::numeric_limits<float>::infinity(), {0, 0, 0}, true},
+        {"a NaN distance would never be consumed",
+         {{0, 0, 0}, {1, 0, 0}},
+         std::numeric_limits<float>::quiet_NaN(),
+         {0, 0, 0},
+         true},
+        {"an infinite distance would never be consumed",
+         {{0, 0, 0}, {1, 0, 0}},
+         std::numeric_limits<float>::infinity(),
+         {0, 0, 0},
+         true},
     };
     for (const auto& c : cases)
     {

@@ -20,8 +20,7 @@ DX_SmartPnt At(float x, float y, float z = 0)
 }
 
 // The x values of a path's points, e.g. "1 2 3", to compare point lists.
-template <class Path>
-std::string Xs(Path& path)
+template <class Path> std::string Xs(Path& path)
 {
     std::string text;
     for (int32_t i = 0; i < path.PointCount(); ++i)
