@@ -1,0 +1,319 @@
+#include "document/Blobs.h"
+#include "document/FileLink.h"
+#include "TimingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace timing_test;
+
+namespace
+{
+class CountingListener : public MediaControl
+{
+public:
+    void OnChanged(MediaControl* source) override
+    {
+        ++calls;
+        lastSource = source;
+    }
+    int calls = 0;
+    MediaControl* lastSource = nullptr;
+};
+} // namespace
+
+TEST(FileLink, ConstructorsGivePathAndStamp)
+{
+    FakePlatform platform;
+    platform.files[u"C:\\pics\\sky.png"] = 1700000000;
+    const struct
+    {
+        const char* fault;
+        QN_FileLink3 link;
+        qvi_string path;
+        int64_t stamp;
+    } cases[] = {
+        {"a module resource: the module as path, the id as stamp", QN_FileLink3(5, u"common_res.dll"),
+         u"common_res.dll", 5},
+        {"a negative id is sign-extended", QN_FileLink3(-2, u"m.dll"), u"m.dll", -2},
+        {"a file is stamped with its modification time", QN_FileLink3(qvi_string(u"C:\\pics\\sky.png")),
+         u"C:\\pics\\sky.png", 1700000000},
+        {"a missing file gets stamp 0", QN_FileLink3(qvi_string(u"C:\\gone.png")), u"C:\\gone.png", 0},
+        {"a stored resource names its module and id", QN_FileLink3(ResourceBlob(7, u"fx.dll")),
+         u"fx.dll", 7},
+        {"a stored resource's id is zero-extended", QN_FileLink3(ResourceBlob(-1, u"fx.dll")),
+         u"fx.dll", 0xFFFFFFFFll},
+        {"the default link", QN_FileLink3(), u"", 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.link.Path(), c.path) << c.fault;
+        EXPECT_EQ(c.link.Stamp(), c.stamp) << c.fault;
+    }
+}
+
+TEST(FileLink, BlobsWithoutAnIdAreNumberedInConstructionOrder)
+{
+    const QN_FileLink3 first(ResourceBlob(qvi_string(u"a.png")));
+    const QN_FileLink3 second(ResourceBlob(qvi_string(u"b.png")));
+    const QN_FileLink3 third(ResourceBlob(qvi_string(u"a.png")));
+    EXPECT_EQ(first.Path(), u"a.png");
+    EXPECT_EQ(second.Stamp(), first.Stamp() + 1);
+    EXPECT_EQ(third.Stamp(), first.Stamp() + 2) << "the same name must still give a distinct link";
+    EXPECT_TRUE(first < third);
+}
+
+TEST(FileLink, ExtensionAndFileName)
+{
+    const struct
+    {
+        const char* fault;
+        qvi_string path;
+        qvi_string extension;
+        qvi_string fileName;
+    } cases[] = {
+        {"a module link", u"common_res.dll", u".dll", u""},
+        {"upper case is lowered", u"C:\\Pics\\Sky.JPG", u".jpg", u"Sky.JPG"},
+        {"no dot, no extension", u"C:\\pics\\readme", u"", u"readme"},
+        {"a dot in a directory name counts", u"C:\\v1.5\\pic", u".5\\pic", u"pic"},
+        {"only the last dot counts", u"a.tar.GZ", u".gz", u""},
+        {"a trailing dot", u"pic.", u".", u""},
+        {"an empty path", u"", u"", u""},
+        {"the name after the last of two backslashes", u"a\\b\\c.gif", u".gif", u"c.gif"},
+    };
+    for (const auto& c : cases)
+    {
+        const QN_FileLink3 link(FileLinkValue{c.path, 0});
+        EXPECT_EQ(link.GetExtension(), c.extension) << c.fault;
+        EXPECT_EQ(link.GetFileName(), c.fileName) << c.fault;
+    }
+}
+
+TEST(FileLink, OrderingIsPathThenSignedStamp)
+{
+    const struct
+    {
+        const char* fault;
+        FileLinkValue a;
+        FileLinkValue b;
+        bool less;
+    } cases[] = {
+        {"the path decides before the stamp", {u"a", 9}, {u"b", 1}, true},
+        {"code units, not letters: 'B' before 'a'", {u"B", 0}, {u"a", 0}, true},
+        {"the same path orders by stamp", {u"a", 1}, {u"a", 2}, true},
+        {"stamps are signed", {u"a", -1}, {u"a", 1}, true},
+        {"equal links are not less", {u"a", 1}, {u"a", 1}, false},
+        {"a prefix comes first", {u"a", 5}, {u"ab", 0}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QN_FileLink3(c.a) < QN_FileLink3(c.b), c.less) << c.fault;
+}
+
+TEST(FileLink, LinkListsDifferUnlessPairwiseEqual)
+{
+    const auto list = [](std::vector<FileLinkValue> values) {
+        std::vector<QN_ImageFileLink> links;
+        for (const FileLinkValue& value : values)
+            links.emplace_back(QN_FileLink3(value));
+        return links;
+    };
+    const struct
+    {
+        const char* fault;
+        std::vector<QN_ImageFileLink> a;
+        std::vector<QN_ImageFileLink> b;
+        bool differ;
+    } cases[] = {
+        {"equal lists", list({{u"a", 1}, {u"b", 2}}), list({{u"a", 1}, {u"b", 2}}), false},
+        {"another count", list({{u"a", 1}}), list({{u"a", 1}, {u"b", 2}}), true},
+        {"another stamp", list({{u"a", 1}}), list({{u"a", 2}}), true},
+        {"paths compare exactly", list({{u"a", 1}}), list({{u"A", 1}}), true},
+        {"two empty lists", list({}), list({}), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.a != c.b, c.differ) << c.fault;
+}
+
+TEST(FileLink, AssignmentTakesTheValueAndKeepsTheListeners)
+{
+    CountingListener listener;
+    QN_FileLink3 link;
+    link.AppendListener(&listener);
+    link = QN_FileLink3(3, u"x.dll");
+    EXPECT_EQ(link.Path(), u"x.dll");
+    EXPECT_EQ(listener.calls, 0) << "an assignment tells nobody";
+    EXPECT_EQ(link.ListenerCount(), 1u);
+    const QN_FileLink3 copy(link);
+    EXPECT_EQ(copy.ListenerCount(), 0u) << "a copy must not take the listeners";
+    link.RemoveListener(&listener);
+}
+
+TEST(ImageFileLink, UndoRestoresAndAlwaysNotifies)
+{
+    CountingListener listener;
+    QN_ImageFileLink link(QN_FileLink3(FileLinkValue{u"one.png", 1}));
+    link.AppendListener(&listener);
+    link.UndoControl().Push();
+    link.SetValueQuietly({u"two.png", 2});
+    link.Notify(nullptr);
+    EXPECT_EQ(link.UndoControl().Remembered(), (FileLinkValue{u"two.png", 2}));
+
+    const struct
+    {
+        const char* fault;
+        void (ImageLinkUndo::*step)();
+        FileLinkValue value;
+        int calls;
+    } steps[] = {
+        {"undo brings back the pushed value", &ImageLinkUndo::Undo, {u"one.png", 1}, 2},
+        {"undo with nothing left still notifies", &ImageLinkUndo::Undo, {u"one.png", 1}, 3},
+        {"redo brings back the later value", &ImageLinkUndo::Redo, {u"two.png", 2}, 4},
+        {"redo with nothing left still notifies", &ImageLinkUndo::Redo, {u"two.png", 2}, 5},
+    };
+    for (const auto& s : steps)
+    {
+        (link.UndoControl().*s.step)();
+        EXPECT_EQ(link.Value(), s.value) << s.fault;
+        EXPECT_EQ(listener.calls, s.calls) << s.fault;
+        EXPECT_EQ(listener.lastSource, &link.UndoControl()) << s.fault << ": on the control's behalf";
+    }
+    link.RemoveListener(&listener);
+}
+
+TEST(ImageFileLink, CopyStartsWithoutTheHistory)
+{
+    CountingListener listener;
+    QN_ImageFileLink original(QN_FileLink3(FileLinkValue{u"one.png", 1}));
+    original.UndoControl().Push();
+    original.SetValueQuietly({u"two.png", 2});
+    original.Notify(nullptr);
+    QN_ImageFileLink copy(original);
+    EXPECT_EQ(copy.UndoControl().HistorySize(), 0u);
+    EXPECT_EQ(copy.ListenerCount(), 1u) << "only its own undo control";
+    copy.AppendListener(&listener);
+    copy.UndoControl().Undo();
+    EXPECT_EQ(copy.Value(), (FileLinkValue{u"two.png", 2})) << "the copy's own value, not the original's history";
+    EXPECT_EQ(listener.calls, 1) << "and the listeners still hear it";
+    copy.RemoveListener(&listener);
+}
+
+TEST(ImageFileLink, HistoryKeepsTwentyEntries)
+{
+    QN_ImageFileLink link;
+    for (int i = 0; i < 21; ++i)
+    {
+        link.SetValueQuietly({u"p.png", i});
+        link.Notify(nullptr);
+        link.UndoControl().Push();
+    }
+    ASSERT_EQ(link.UndoControl().HistorySize(), 20u);
+    EXPECT_EQ(link.UndoControl().HistoryEntry(0).stamp, 20) << "the newest first";
+    EXPECT_EQ(link.UndoControl().HistoryEntry(19).stamp, 1) << "the oldest push is gone";
+}
+
+TEST(ImageFileLink, SetFromPathTakesANonEmptyPath)
+{
+    FakePlatform platform;
+    platform.files[u"D:\\new.png"] = 42;
+    const struct
+    {
+        const char* fault;
+        qvi_string path;
+        FileLinkValue value;
+        int calls;
+    } cases[] = {
+        {"an empty path changes nothing", u"", {u"old.png", 1}, 0},
+        {"a path takes the file's stamp and is announced", u"D:\\new.png", {u"D:\\new.png", 42}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        CountingListener listener;
+        CountingListener source;
+        QN_ImageFileLink link(QN_FileLink3(FileLinkValue{u"old.png", 1}));
+        link.AppendListener(&listener);
+        link.AppendListener(&source);
+        link.SetFromPath(c.path, &source);
+        EXPECT_EQ(link.Value(), c.value) << c.fault;
+        EXPECT_EQ(listener.calls, c.calls) << c.fault;
+        EXPECT_EQ(source.calls, 0) << c.fault << ": the source is not told";
+        link.RemoveListener(&listener);
+        link.RemoveListener(&source);
+    }
+}
+
+TEST(FileLinkRecord, ReadingTellsNobody)
+{
+    CountingListener listener;
+    QN_ImageFileLink link;
+    link.AppendListener(&listener);
+    Reader reader(Bytes().Str(u"pic.png").I64(-5).U32(0xABCD));
+    ASSERT_TRUE(ReadFileLink(reader.archive, link));
+    EXPECT_EQ(link.Value(), (FileLinkValue{u"pic.png", -5}));
+    EXPECT_EQ(listener.calls, 0);
+    EXPECT_EQ(link.UndoControl().Remembered(), FileLinkValue{}) << "the undo control heard nothing";
+    EXPECT_EQ(reader.Remaining(), 4u) << "the reader stops after the stamp";
+    link.RemoveListener(&listener);
+}
+
+TEST(FileLinkRecord, ShortRecordLeavesTheLinkUnchanged)
+{
+    const struct
+    {
+        const char* fault;
+        Bytes bytes;
+    } cases[] = {
+        {"no bytes", Bytes()},
+        {"a path without its stamp", Bytes().Str(u"pic.png")},
+        {"a stamp cut short", Bytes().Str(u"pic.png").U32(1)},
+    };
+    for (const auto& c : cases)
+    {
+        QN_FileLink3 link(FileLinkValue{u"kept.png", 3});
+        Reader reader(c.bytes);
+        EXPECT_FALSE(ReadFileLink(reader.archive, link)) << c.fault;
+        EXPECT_EQ(link.Value(), (FileLinkValue{u"kept.png", 3})) << c.fault;
+    }
+}
+
+TEST(FileLinkRecord, ImageLinkListsAppendAndRoundTrip)
+{
+    std::vector<QN_ImageFileLink> written;
+    written.emplace_back(QN_FileLink3(5, u"common_res.dll"));
+    written.emplace_back(QN_FileLink3(FileLinkValue{u"C:\\a.gif", 1234567890123ll}));
+    QN_IOF_W stream;
+    OutArchive out(&stream);
+    WriteImageLinks(out, written);
+    const std::vector<uint8_t>& bytes = stream.Bytes();
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    QN_IOF_R in(&buffer);
+    InArchive archive(&in);
+
+    std::vector<QN_ImageFileLink> read;
+    read.emplace_back(QN_FileLink3(FileLinkValue{u"already.png", 0}));
+    ASSERT_TRUE(ReadImageLinks(archive, read));
+    ASSERT_EQ(read.size(), 3u) << "the list is appended to, not replaced";
+    EXPECT_EQ(read[1].Value(), written[0].Value());
+    EXPECT_EQ(read[2].Value(), written[1].Value());
+    EXPECT_EQ(read[2].ListenerCount(), 1u) << "each element has its own undo control";
+    EXPECT_EQ(buffer.Remaining(), 0u);
+}
+
+TEST(FileLinkRecord, ImageLinkCountBeyondTheRecordIsRefused)
+{
+    const struct
+    {
+        const char* fault;
+        Bytes bytes;
+    } cases[] = {
+        {"a negative count", Bytes().I32(-1)},
+        {"more links than bytes for them", Bytes().I32(1000).Str(u"a").I64(1)},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<QN_ImageFileLink> links;
+        Reader reader(c.bytes);
+        EXPECT_FALSE(ReadImageLinks(reader.archive, links)) << c.fault;
+        EXPECT_TRUE(links.empty()) << c.fault << ": nothing allocated for the claimed count";
+    }
+}
