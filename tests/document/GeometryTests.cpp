@@ -78,9 +78,8 @@ TEST(Geometry, RandomDirectionsTakeTheirDrawsInOrder)
     QuorrixSeedRandom(1); // draws 41, 18467, 6334, ...
     D3DXVECTOR3 out;
     RandomDirectionZ(&out, 1, 0, 32767);
-    ExpectVectorNear(
-        out, D3DXVECTOR3(std::cos(DegreesToRadians(41)), -std::sin(DegreesToRadians(41)), 0),
-        "one draw of 41 gives 41 degrees over a range of 32767");
+    ExpectVectorNear(out, D3DXVECTOR3(0.7547096f, -0.6560590f, 0),
+                     "one draw of 41 gives 41 degrees over a range of 32767");
 
     // Z angle from the first draw (41), Y angle from the second (18467): swapping them gives
     // (-0.0008, -0.9801, -0.1984).
