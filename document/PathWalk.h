@@ -10,10 +10,8 @@
 struct PathWalkState
 {
     float distance = 0.0f; // distance walked into the current step; the caller adds to it
-    float spare = 0.0f;
-    int32_t index = 0; // the sample the current step starts at
+    int32_t index = 0;     // the sample the current step starts at
     bool forward = true;
-    D3DXVECTOR3 spareVector = {0, 0, 0};
     D3DXVECTOR3 direction = {0, 0, 0}; // unit direction of the current step
 
     void Reset();
