@@ -140,7 +140,8 @@ TEST(SceneObjectBase, LegacyBaseRecordsConvertToTimeLines)
     for (const LegacyCase& c : LegacyCases())
     {
         TestSceneObject object;
-        const QVI_Timing* constructed = object.timing.Current();
+        // Held, so that a new line cannot take the constructed line's address.
+        const QN_SafePtr<QVI_Timing> constructed = object.timing.CurrentLine();
         Reader reader(c.bytes);
         ASSERT_TRUE(ReadBaseRecord(reader, object)) << c.fault;
         EXPECT_FALSE(reader.archive.Failed()) << c.fault;
@@ -150,7 +151,7 @@ TEST(SceneObjectBase, LegacyBaseRecordsConvertToTimeLines)
         EXPECT_EQ(object.timing.Type(), c.type) << c.fault;
         EXPECT_EQ(object.timing.timeMode.value, c.timeMode) << c.fault;
         EXPECT_EQ(object.timing.timeMode.UndoControl().LastValue(), c.timeMode) << c.fault;
-        c.check(object, constructed);
+        c.check(object, constructed.Get());
     }
 }
 

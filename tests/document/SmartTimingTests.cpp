@@ -144,7 +144,9 @@ TEST(SmartTiming, ReadingTakesTheRecordedLineWithoutStoringIt)
     ASSERT_TRUE(holder.Read(reader.archive, 1));
     EXPECT_EQ(reader.Remaining(), 0u);
     EXPECT_EQ(holder.Type(), 1) << "the type is read as it is";
-    QVI_Timing* const read = holder.Current();
+    // Held, so that a fresh line cannot take the read line's address.
+    const QN_SafePtr<QVI_Timing> readLine = holder.CurrentLine();
+    QVI_Timing* const read = readLine.Get();
     ASSERT_TRUE(IsKind<QVI_RandomTimeLine>(read));
     EXPECT_EQ(static_cast<QVI_RandomTimeLine*>(read)->hiddenRange.minimum.value, 10u);
     EXPECT_EQ(read->GetPhase(), kPhaseHidden) << "the read line is reset";
