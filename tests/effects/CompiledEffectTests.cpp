@@ -6,10 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
-const char* const kEffects[] = {"blur", "particles"};
+// Every description the build compiles: resources/effects/NAME.fx.txt.
+std::vector<std::string> EffectNames()
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const std::string pattern = std::string(QUORRIX_EFFECT_SOURCE_DIR) + "/*.fx.txt";
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        const std::string file = found.cFileName;
+        names.push_back(file.substr(0, file.size() - std::strlen(".fx.txt")));
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
 
 bool PassHasState(const EffectPass& pass, StateValueKind kind)
 {
@@ -130,7 +147,9 @@ TEST(CompiledEffects, MatchTheirDescriptions)
 {
     EffectTestDevice device;
     ASSERT_NE(device.Get(), nullptr);
-    for (const char* name : kEffects)
+    const std::vector<std::string> names = EffectNames();
+    EXPECT_GE(names.size(), 2u) << "the blur and particle effects at least";
+    for (const std::string& name : names)
     {
         const auto description = LoadDescription(name);
         ASSERT_TRUE(description) << name;
