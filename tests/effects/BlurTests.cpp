@@ -2,7 +2,8 @@
 // both ways, along v for the vertical techniques and along u for the horizontal one, with its
 // tap spacing taken from TexW and TexH.
 #include "tests/effects/EffectFiles.h"
-#include "tests/effects/EffectTestDevice.h"
+#include "tests/device/TestDevice.h"
+#include "tests/effects/EffectDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ class Blur : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(m_device.Get(), nullptr);
-        m_effect = LoadEffect(m_device.Get(), "blur");
+        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
+        m_effect = LoadEffect(m_device.Device(), "blur");
         ASSERT_TRUE(m_effect);
     }
 
@@ -35,13 +36,13 @@ protected:
     std::vector<int> Run(const char* technique, bool horizontalLine, float texW, float texH)
     {
         const DX_ComPtr<IDirect3DTexture9> source =
-            m_device.MakeTexture(kSide, kSide, LinePicture(horizontalLine));
-        const DX_ComPtr<IDirect3DTexture9> target = m_device.MakeTarget(kSide, kSide);
+            MakeTexture(m_device.Device(), kSide, kSide, LinePicture(horizontalLine));
+        const DX_ComPtr<IDirect3DTexture9> target = MakeTarget(m_device.Device(), kSide, kSide);
         if (!source || !target || FAILED(m_effect->SetTechnique(technique)) ||
             FAILED(m_effect->SetTexture("Texture", source.Get())) ||
             FAILED(m_effect->SetFloat("TexW", texW)) || FAILED(m_effect->SetFloat("TexH", texH)))
             return {};
-        IDirect3DDevice9* device = m_device.Get();
+        IDirect3DDevice9* device = m_device.Device();
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
         device->BeginScene();
         UINT passes = 0;
@@ -49,18 +50,18 @@ protected:
         for (UINT p = 0; p < passes; ++p)
         {
             m_effect->BeginPass(p);
-            m_device.DrawScreenQuad(kSide, kSide);
+            DrawScreenQuad(m_device.Device(), kSide, kSide);
             m_effect->EndPass();
         }
         m_effect->End();
         device->EndScene();
         std::vector<int> alpha;
-        for (D3DCOLOR texel : m_device.ReadBack(target.Get()))
+        for (D3DCOLOR texel : ReadBack(m_device.Device(), target.Get()))
             alpha.push_back(Alpha(texel));
         return alpha;
     }
 
-    EffectTestDevice m_device;
+    TestDevice m_device;
     DX_ComPtr<ID3DXEffect> m_effect;
 };
 

@@ -1,7 +1,7 @@
 // The generated pictures decode with D3DX to exactly what the picture maker drew, and the
 // stand-in resource module carries the compiled effects and pictures under their ids.
 #include "tests/effects/EffectFiles.h"
-#include "tests/effects/EffectTestDevice.h"
+#include "tests/device/TestDevice.h"
 #include "tools/picture-maker/BuiltinPictures.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ D3DCOLOR DrawnTexel(const Picture& picture, UINT x, UINT y)
 
 TEST(BuiltinPictures, DecodeWithD3DXToWhatWasDrawn)
 {
-    EffectTestDevice device;
-    ASSERT_NE(device.Get(), nullptr);
+    TestDevice device;
+    ASSERT_TRUE(device.Device()) << device.Describe();
     const struct
     {
         const char* file;
@@ -55,7 +55,7 @@ TEST(BuiltinPictures, DecodeWithD3DXToWhatWasDrawn)
         DX_ComPtr<IDirect3DTexture9> texture;
         D3DXIMAGE_INFO info;
         ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
-                      device.Get(), png.data(), UINT(png.size()), D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                      device.Device(), png.data(), UINT(png.size()), D3DX_DEFAULT, D3DX_DEFAULT, 1,
                       0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
                       &info, nullptr, &texture),
                   S_OK)

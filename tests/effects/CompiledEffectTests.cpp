@@ -1,7 +1,7 @@
 // Every compiled effect loads with D3DXCreateEffect and is what its description says, carries
 // the names the program draws with, and its passes set their own states.
 #include "tests/effects/EffectFiles.h"
-#include "tests/effects/EffectTestDevice.h"
+#include "tests/device/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -145,15 +145,15 @@ const ExpectedEffect kProgramNames[] = {
 
 TEST(CompiledEffects, MatchTheirDescriptions)
 {
-    EffectTestDevice device;
-    ASSERT_NE(device.Get(), nullptr);
+    TestDevice device;
+    ASSERT_TRUE(device.Device()) << device.Describe();
     const std::vector<std::string> names = EffectNames();
     EXPECT_GE(names.size(), 2u) << "the blur and particle effects at least";
     for (const std::string& name : names)
     {
         const auto description = LoadDescription(name);
         ASSERT_TRUE(description) << name;
-        const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Get(), name);
+        const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Device(), name);
         ASSERT_TRUE(effect) << name << " does not load";
         D3DXEFFECT_DESC desc;
         ASSERT_EQ(effect->GetDesc(&desc), S_OK);
@@ -177,11 +177,11 @@ TEST(CompiledEffects, MatchTheirDescriptions)
 
 TEST(CompiledEffects, CarryExactlyTheNamesTheProgramUses)
 {
-    EffectTestDevice device;
-    ASSERT_NE(device.Get(), nullptr);
+    TestDevice device;
+    ASSERT_TRUE(device.Device()) << device.Describe();
     for (const auto& expected : kProgramNames)
     {
-        const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Get(), expected.name);
+        const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Device(), expected.name);
         ASSERT_TRUE(effect) << expected.name;
         D3DXEFFECT_DESC desc;
         ASSERT_EQ(effect->GetDesc(&desc), S_OK);

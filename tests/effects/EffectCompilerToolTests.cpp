@@ -1,7 +1,7 @@
 // The compiler run as the build runs it: a faulty description or shader gives a message with
 // the file and line, exit code 1 and no binary, not even a stale one.
 #include "tests/effects/EffectFiles.h"
-#include "tests/effects/EffectTestDevice.h"
+#include "tests/device/TestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -123,11 +123,11 @@ TEST(EffectCompilerTool, WritesALoadableEffectForAGoodDescription)
                          kGoodTechnique);
     const ToolRun run = RunCompiler(input, output);
     ASSERT_EQ(run.exitCode, 0u) << run.errors;
-    EffectTestDevice device;
-    ASSERT_NE(device.Get(), nullptr);
+    TestDevice device;
+    ASSERT_TRUE(device.Device()) << device.Describe();
     const std::vector<uint8_t> bytes = ReadWholeFile(output);
     DX_ComPtr<ID3DXEffect> effect;
-    ASSERT_EQ(D3DXCreateEffect(device.Get(), bytes.data(), UINT(bytes.size()), nullptr, nullptr, 0,
+    ASSERT_EQ(D3DXCreateEffect(device.Device(), bytes.data(), UINT(bytes.size()), nullptr, nullptr, 0,
                                nullptr, &effect, nullptr),
               S_OK);
     float amp = 0;

@@ -2,7 +2,8 @@
 // parameter, colour and textures; BlendSum adds; wvpMatrix places the particle quads; the blur
 // spreads a one-pixel line into a profile that falls off both ways.
 #include "tests/effects/EffectFiles.h"
-#include "tests/effects/EffectTestDevice.h"
+#include "tests/device/TestDevice.h"
+#include "tests/effects/EffectDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,14 @@ void ExpectColour(D3DCOLOR actual, int r, int g, int b, const std::string& what)
 }
 
 // Runs every pass of the effect's current technique over a screen quad.
-void DrawScreenPasses(const EffectTestDevice& device, ID3DXEffect* effect, UINT width, UINT height)
+void DrawScreenPasses(const TestDevice& device, ID3DXEffect* effect, UINT width, UINT height)
 {
     UINT passes = 0;
     ASSERT_EQ(effect->Begin(&passes, 0), S_OK);
     for (UINT p = 0; p < passes; ++p)
     {
         ASSERT_EQ(effect->BeginPass(p), S_OK);
-        EXPECT_EQ(device.DrawScreenQuad(width, height), S_OK);
+        EXPECT_EQ(DrawScreenQuad(device.Device(), width, height), S_OK);
         effect->EndPass();
     }
     effect->End();
@@ -66,35 +67,35 @@ class EffectRender : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(m_device.Get(), nullptr);
-        m_target = m_device.MakeTarget(kSide, kSide);
+        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
+        m_target = MakeTarget(m_device.Device(), kSide, kSide);
         ASSERT_TRUE(m_target);
-        ASSERT_EQ(m_device.Get()->BeginScene(), S_OK);
+        ASSERT_EQ(m_device.Device()->BeginScene(), S_OK);
     }
     void TearDown() override
     {
-        if (m_device.Get())
-            m_device.Get()->EndScene();
+        if (m_device.Device())
+            m_device.Device()->EndScene();
     }
 
     D3DCOLOR Pixel(UINT x, UINT y)
     {
-        const std::vector<D3DCOLOR> texels = m_device.ReadBack(m_target.Get());
+        const std::vector<D3DCOLOR> texels = ReadBack(m_device.Device(), m_target.Get());
         return texels.empty() ? 0 : texels[y * kSide + x];
     }
 
-    EffectTestDevice m_device;
+    TestDevice m_device;
     DX_ComPtr<IDirect3DTexture9> m_target;
 };
 } // namespace
 
 TEST_F(EffectRender, GlowScreenFollowsBrightnessColourAndTextures)
 {
-    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Get(), "particles");
+    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Device(), "particles");
     ASSERT_TRUE(effect);
-    const DX_ComPtr<IDirect3DTexture9> halfCover = m_device.MakeTexture(1, 1, {0x80FFFFFF});
-    const DX_ComPtr<IDirect3DTexture9> noCover = m_device.MakeTexture(1, 1, {0x00FFFFFF});
-    const DX_ComPtr<IDirect3DTexture9> below = m_device.MakeTexture(1, 1, {0xFF4080C0});
+    const DX_ComPtr<IDirect3DTexture9> halfCover = MakeTexture(m_device.Device(), 1, 1, {0x80FFFFFF});
+    const DX_ComPtr<IDirect3DTexture9> noCover = MakeTexture(m_device.Device(), 1, 1, {0x00FFFFFF});
+    const DX_ComPtr<IDirect3DTexture9> below = MakeTexture(m_device.Device(), 1, 1, {0xFF4080C0});
     ASSERT_TRUE(halfCover && noCover && below);
     ASSERT_EQ(effect->SetTechnique("DrawGlowScreen"), S_OK);
     ASSERT_EQ(effect->SetTexture("Background", below.Get()), S_OK);
@@ -119,7 +120,7 @@ TEST_F(EffectRender, GlowScreenFollowsBrightnessColourAndTextures)
     {
         ASSERT_EQ(effect->SetTexture("Texture0", c.glow), S_OK);
         ASSERT_EQ(effect->SetFloat("GlowBrightness", c.brightness), S_OK);
-        m_device.Get()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_device.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         DrawScreenPasses(m_device, effect.Get(), kSide, kSide);
         ExpectColour(Pixel(5, 7), c.r, c.g, c.b, c.what);
     }
@@ -127,16 +128,16 @@ TEST_F(EffectRender, GlowScreenFollowsBrightnessColourAndTextures)
 
 TEST_F(EffectRender, GlowNormalBlendsTheGlowColourByCoverage)
 {
-    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Get(), "particles");
+    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Device(), "particles");
     ASSERT_TRUE(effect);
-    const DX_ComPtr<IDirect3DTexture9> halfCover = m_device.MakeTexture(1, 1, {0x80000000});
+    const DX_ComPtr<IDirect3DTexture9> halfCover = MakeTexture(m_device.Device(), 1, 1, {0x80000000});
     ASSERT_TRUE(halfCover);
     ASSERT_EQ(effect->SetTechnique("DrawGlowNormal"), S_OK);
     ASSERT_EQ(effect->SetTexture("Texture0", halfCover.Get()), S_OK);
     const float cyan[3] = {0.0f, 1.0f, 1.0f};
     ASSERT_EQ(effect->SetFloatArray("GlowColor", cyan, 3), S_OK);
     ASSERT_EQ(effect->SetFloat("GlowBrightness", 1.0f), S_OK);
-    m_device.Get()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFC84020, 1.0f, 0);
+    m_device.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFC84020, 1.0f, 0);
     DrawScreenPasses(m_device, effect.Get(), kSide, kSide);
     // a = .502 over (200,64,32): (0,255,255) a + dst (1 - a)
     ExpectColour(Pixel(3, 3), 100, 160, 144, "half-covered cyan glow");
@@ -144,8 +145,8 @@ TEST_F(EffectRender, GlowNormalBlendsTheGlowColourByCoverage)
 
 TEST_F(EffectRender, BlendSumAddsAndBlendNormalMixes)
 {
-    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Get(), "particles");
-    const DX_ComPtr<IDirect3DTexture9> picture = m_device.MakeTexture(1, 1, {0xFF6414C8});
+    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Device(), "particles");
+    const DX_ComPtr<IDirect3DTexture9> picture = MakeTexture(m_device.Device(), 1, 1, {0xFF6414C8});
     ASSERT_TRUE(effect && picture);
     ASSERT_EQ(effect->SetTexture("Texture0", picture.Get()), S_OK);
     D3DXMATRIX identity;
@@ -164,16 +165,16 @@ TEST_F(EffectRender, BlendSumAddsAndBlendNormalMixes)
     for (const auto& c : cases)
     {
         ASSERT_EQ(effect->SetTechnique(c.technique), S_OK);
-        m_device.Get()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF28323C, 1.0f, 0);
-        DrawParticleQuad(m_device.Get(), effect.Get(), 0x80FFFFFF);
+        m_device.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF28323C, 1.0f, 0);
+        DrawParticleQuad(m_device.Device(), effect.Get(), 0x80FFFFFF);
         ExpectColour(Pixel(8, 8), c.r, c.g, c.b, c.technique);
     }
 }
 
 TEST_F(EffectRender, WvpMatrixPlacesTheParticleQuad)
 {
-    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Get(), "particles");
-    const DX_ComPtr<IDirect3DTexture9> white = m_device.MakeTexture(1, 1, {0xFFFFFFFF});
+    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Device(), "particles");
+    const DX_ComPtr<IDirect3DTexture9> white = MakeTexture(m_device.Device(), 1, 1, {0xFFFFFFFF});
     ASSERT_TRUE(effect && white);
     ASSERT_EQ(effect->SetTechnique("BlendSum"), S_OK);
     ASSERT_EQ(effect->SetTexture("Texture0", white.Get()), S_OK);
@@ -184,8 +185,8 @@ TEST_F(EffectRender, WvpMatrixPlacesTheParticleQuad)
     D3DXMatrixTranslation(&move, 0.5f, 0.5f, 0.0f);
     D3DXMatrixMultiply(&placed, &scale, &move);
     ASSERT_EQ(effect->SetMatrix("wvpMatrix", &placed), S_OK);
-    m_device.Get()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    DrawParticleQuad(m_device.Get(), effect.Get(), 0xFFFFFFFF);
+    m_device.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    DrawParticleQuad(m_device.Device(), effect.Get(), 0xFFFFFFFF);
     ExpectColour(Pixel(12, 3), 255, 255, 255, "top right is covered");
     ExpectColour(Pixel(3, 3), 0, 0, 0, "top left stays clear");
     ExpectColour(Pixel(12, 12), 0, 0, 0, "bottom right stays clear");

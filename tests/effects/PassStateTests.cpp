@@ -1,7 +1,8 @@
 // Each pass sets its own culling, depth and blending, and binds its textures and sampler
 // states, whatever the device had before.
 #include "tests/effects/EffectFiles.h"
-#include "tests/effects/EffectTestDevice.h"
+#include "tests/device/TestDevice.h"
+#include "tests/effects/EffectDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,10 @@ void ExpectState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state, DWORD expec
 
 TEST(EffectPasses, SetTheirOwnCullDepthBlendAndSamplerStates)
 {
-    EffectTestDevice device;
-    ASSERT_NE(device.Get(), nullptr);
-    IDirect3DDevice9* d3d = device.Get();
-    const DX_ComPtr<IDirect3DTexture9> texture = device.MakeTexture(1, 1, {0xFFFFFFFF});
+    TestDevice device;
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    IDirect3DDevice9* d3d = device.Device();
+    const DX_ComPtr<IDirect3DTexture9> texture = MakeTexture(device.Device(), 1, 1, {0xFFFFFFFF});
     ASSERT_TRUE(texture);
     for (const auto& row : kPasses)
     {
@@ -112,12 +113,12 @@ TEST(EffectPasses, SetTheirOwnCullDepthBlendAndSamplerStates)
 
 TEST(EffectPasses, GlowScreenBindsTheBackgroundAtStageOne)
 {
-    EffectTestDevice device;
-    ASSERT_NE(device.Get(), nullptr);
-    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Get(), "particles");
+    TestDevice device;
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    const DX_ComPtr<ID3DXEffect> effect = LoadEffect(device.Device(), "particles");
     ASSERT_TRUE(effect);
-    const DX_ComPtr<IDirect3DTexture9> glow = device.MakeTexture(1, 1, {0xFF000000});
-    const DX_ComPtr<IDirect3DTexture9> below = device.MakeTexture(1, 1, {0xFFFFFFFF});
+    const DX_ComPtr<IDirect3DTexture9> glow = MakeTexture(device.Device(), 1, 1, {0xFF000000});
+    const DX_ComPtr<IDirect3DTexture9> below = MakeTexture(device.Device(), 1, 1, {0xFFFFFFFF});
     ASSERT_TRUE(glow && below);
     effect->SetTechnique("DrawGlowScreen");
     effect->SetTexture("Texture0", glow.Get());
@@ -127,8 +128,8 @@ TEST(EffectPasses, GlowScreenBindsTheBackgroundAtStageOne)
     ASSERT_EQ(effect->BeginPass(0), S_OK);
     DX_ComPtr<IDirect3DBaseTexture9> stage0;
     DX_ComPtr<IDirect3DBaseTexture9> stage1;
-    device.Get()->GetTexture(0, &stage0);
-    device.Get()->GetTexture(1, &stage1);
+    device.Device()->GetTexture(0, &stage0);
+    device.Device()->GetTexture(1, &stage1);
     EXPECT_EQ(stage0.Get(), static_cast<IDirect3DBaseTexture9*>(glow.Get()));
     EXPECT_EQ(stage1.Get(), static_cast<IDirect3DBaseTexture9*>(below.Get()));
     effect->EndPass();
