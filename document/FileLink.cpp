@@ -33,7 +33,8 @@ QN_FileLink3::QN_FileLink3(int resourceId, const qvi_string& moduleName)
 QN_FileLink3::QN_FileLink3(const ResourceBlob& blob)
 {
     if (blob.ResourceId() != 0)
-        m_value = {blob.ModuleName(), static_cast<int64_t>(static_cast<uint32_t>(blob.ResourceId()))};
+        m_value = {blob.ModuleName(),
+                   static_cast<int64_t>(static_cast<uint32_t>(blob.ResourceId()))};
     else
         m_value = {blob.Name(), g_blobLinkCounter++};
 }

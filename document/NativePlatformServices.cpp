@@ -59,8 +59,10 @@ public:
     bool NewGuid(GUID& guid) override
     {
         ++m_issued;
-        guid = GUID{static_cast<uint32_t>(m_issued), static_cast<uint16_t>(m_issued >> 32),
-                    0x4000, {0x80, 0, 'Q', 'u', 'o', 'r', 'r', 'x'}};
+        guid = GUID{static_cast<uint32_t>(m_issued),
+                    static_cast<uint16_t>(m_issued >> 32),
+                    0x4000,
+                    {0x80, 0, 'Q', 'u', 'o', 'r', 'r', 'x'}};
         return true;
     }
 

@@ -38,8 +38,8 @@ void QVI_RandomTimeLine::Write(OutArchive& archive) const
 bool QVI_RandomTimeLine::Read(InArchive& archive, int)
 {
     return ReadRawRange(archive, hiddenRange) && ReadRawRange(archive, shownRange) &&
-           ReadParam(archive, fadeIn, ParamRead::Refreshing) && ReadParam(archive, fadeOut, ParamRead::Refreshing) &&
-           ReadBaseRecord(archive);
+           ReadParam(archive, fadeIn, ParamRead::Refreshing) &&
+           ReadParam(archive, fadeOut, ParamRead::Refreshing) && ReadBaseRecord(archive);
 }
 
 void QVI_RandomTimeLine::Reset()

@@ -9,8 +9,7 @@
 namespace
 {
 // The value stored as it is, the undo control brought up to date, nobody told.
-template <class T>
-void StoreQuietly(MediaParamT<T>& param, const T& newValue)
+template <class T> void StoreQuietly(MediaParamT<T>& param, const T& newValue)
 {
     param.value = newValue;
     param.UndoControl().OnChanged(nullptr);
@@ -79,10 +78,10 @@ void QN_TimeLineControl::Write(OutArchive& archive) const
 
 bool QN_TimeLineControl::Read(InArchive& archive, int version)
 {
-    if (!ReadParam(archive, mode, ParamRead::Raw) || !ReadParam(archive, timeMode, ParamRead::Raw) ||
-        !ReadRawRange(archive, hiddenRange) || !ReadRawRange(archive, shownRange) ||
-        !ReadParam(archive, fadeIn, ParamRead::Refreshing) || !ReadParam(archive, fadeOut, ParamRead::Refreshing) ||
-        !ReadTimeWindows(archive, windows))
+    if (!ReadParam(archive, mode, ParamRead::Raw) ||
+        !ReadParam(archive, timeMode, ParamRead::Raw) || !ReadRawRange(archive, hiddenRange) ||
+        !ReadRawRange(archive, shownRange) || !ReadParam(archive, fadeIn, ParamRead::Refreshing) ||
+        !ReadParam(archive, fadeOut, ParamRead::Refreshing) || !ReadTimeWindows(archive, windows))
         return false;
     return version < 2 || ReadParam(archive, period, ParamRead::Refreshing);
 }

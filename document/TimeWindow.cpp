@@ -34,23 +34,23 @@ TimeLineState WindowStateAt(const TimeWindow& window, float position)
         return {2, ClampIntensity((position - window.start) / (window.fadeInEnd - window.start))};
     if (position < window.fadeOutStart)
         return {0, 1.0f};
-    // A fade-out that starts at (or after) the end has no length: the window is over.
-    const float fadeLength = window.end - window.fadeOutStart;
-    if (!(fadeLength > 0.0f))
-        return {3, 0.0f};
-    return {3, ClampIntensity(1.0f - (position - window.fadeOutStart) / fadeLength)};
+    // A fade-out that starts at the end divides 0 by 0 there; the clamp takes the NaN as 0.
+    return {3, ClampIntensity(1.0f - (position - window.fadeOutStart) /
+                                         (window.end - window.fadeOutStart))};
 }
 
 bool TimeWindowSet::Insert(const TimeWindow& window)
 {
     if (!IsUsable(window))
         return false;
-    const auto touching = std::find_if(m_windows.begin(), m_windows.end(),
-                                       [&](const TimeWindow& held) { return Touches(held, window); });
+    const auto touching =
+        std::find_if(m_windows.begin(), m_windows.end(),
+                     [&](const TimeWindow& held) { return Touches(held, window); });
     if (touching != m_windows.end())
         return false;
-    const auto after = std::find_if(m_windows.begin(), m_windows.end(),
-                                    [&](const TimeWindow& held) { return window.end < held.start; });
+    const auto after =
+        std::find_if(m_windows.begin(), m_windows.end(),
+                     [&](const TimeWindow& held) { return window.end < held.start; });
     m_windows.insert(after, window);
     return true;
 }

@@ -34,12 +34,13 @@ TEST(FileLink, ConstructorsGivePathAndStamp)
         qvi_string path;
         int64_t stamp;
     } cases[] = {
-        {"a module resource: the module as path, the id as stamp", QN_FileLink3(5, u"common_res.dll"),
-         u"common_res.dll", 5},
+        {"a module resource: the module as path, the id as stamp",
+         QN_FileLink3(5, u"common_res.dll"), u"common_res.dll", 5},
         {"a negative id is sign-extended", QN_FileLink3(-2, u"m.dll"), u"m.dll", -2},
-        {"a file is stamped with its modification time", QN_FileLink3(qvi_string(u"C:\\pics\\sky.png")),
-         u"C:\\pics\\sky.png", 1700000000},
-        {"a missing file gets stamp 0", QN_FileLink3(qvi_string(u"C:\\gone.png")), u"C:\\gone.png", 0},
+        {"a file is stamped with its modification time",
+         QN_FileLink3(qvi_string(u"C:\\pics\\sky.png")), u"C:\\pics\\sky.png", 1700000000},
+        {"a missing file gets stamp 0", QN_FileLink3(qvi_string(u"C:\\gone.png")), u"C:\\gone.png",
+         0},
         {"a stored resource names its module and id", QN_FileLink3(ResourceBlob(7, u"fx.dll")),
          u"fx.dll", 7},
         {"a stored resource's id is zero-extended", QN_FileLink3(ResourceBlob(-1, u"fx.dll")),
@@ -176,7 +177,8 @@ TEST(ImageFileLink, UndoRestoresAndAlwaysNotifies)
         (link.UndoControl().*s.step)();
         EXPECT_EQ(link.Value(), s.value) << s.fault;
         EXPECT_EQ(listener.calls, s.calls) << s.fault;
-        EXPECT_EQ(listener.lastSource, &link.UndoControl()) << s.fault << ": on the control's behalf";
+        EXPECT_EQ(listener.lastSource, &link.UndoControl())
+            << s.fault << ": on the control's behalf";
     }
     link.RemoveListener(&listener);
 }
@@ -193,7 +195,8 @@ TEST(ImageFileLink, CopyStartsWithoutTheHistory)
     EXPECT_EQ(copy.ListenerCount(), 1u) << "only its own undo control";
     copy.AppendListener(&listener);
     copy.UndoControl().Undo();
-    EXPECT_EQ(copy.Value(), (FileLinkValue{u"two.png", 2})) << "the copy's own value, not the original's history";
+    EXPECT_EQ(copy.Value(), (FileLinkValue{u"two.png", 2}))
+        << "the copy's own value, not the original's history";
     EXPECT_EQ(listener.calls, 1) << "and the listeners still hear it";
     copy.RemoveListener(&listener);
 }

@@ -40,7 +40,8 @@ TEST(PlatformServices, BuildsOwnServicesReadFileTimes)
         bool exists;
     } cases[] = {
         {"a file just written has a time of about now", path.u16string(), true},
-        {"a missing file has none", (fs::temp_directory_path() / "quorrix-missing.txt").u16string(), false},
+        {"a missing file has none", (fs::temp_directory_path() / "quorrix-missing.txt").u16string(),
+         false},
         {"an empty path has none", u"", false},
     };
     for (const auto& c : cases)

@@ -145,7 +145,8 @@ TEST(SceneObjectBase, LegacyBaseRecordsConvertToTimeLines)
         Reader reader(c.bytes);
         ASSERT_TRUE(ReadBaseRecord(reader, object)) << c.fault;
         EXPECT_FALSE(reader.archive.Failed()) << c.fault;
-        EXPECT_EQ(reader.Remaining(), 0u) << c.fault << ": the reader must end where the record does";
+        EXPECT_EQ(reader.Remaining(), 0u)
+            << c.fault << ": the reader must end where the record does";
         EXPECT_EQ(object.name, u"Tree") << c.fault;
         EXPECT_EQ(object.depth.value, c.depth) << c.fault;
         EXPECT_EQ(object.timing.Type(), c.type) << c.fault;

@@ -19,8 +19,7 @@ public:
     int calls = 0;
 };
 
-template <class Kind>
-bool IsKind(const QVI_Timing* line)
+template <class Kind> bool IsKind(const QVI_Timing* line)
 {
     return dynamic_cast<const Kind*>(line) != nullptr;
 }
@@ -84,7 +83,10 @@ TEST(SmartTiming, TypeOutsideTheFourKeepsTheCurrentLine)
         const char* fault;
         int type;
     } cases[] = {
-        {"one past the last type indexes past the stored lines", 4, },
+        {
+            "one past the last type indexes past the stored lines",
+            4,
+        },
         {"a negative type indexes before them", -1},
         {"a large type from a legacy record", 7},
     };
@@ -99,7 +101,8 @@ TEST(SmartTiming, TypeOutsideTheFourKeepsTheCurrentLine)
         EXPECT_EQ(holder.StoredLine(c.type).Get(), nullptr) << c.fault;
         EXPECT_EQ(listener.calls, 1) << c.fault << ": the change itself is still announced";
         holder.SetValue(QVI_SmartTiming::kManual);
-        EXPECT_TRUE(IsKind<QVI_ManualTimeLine>(holder.Current())) << c.fault << ": and later ones work";
+        EXPECT_TRUE(IsKind<QVI_ManualTimeLine>(holder.Current()))
+            << c.fault << ": and later ones work";
         holder.RemoveListener(&listener);
     }
 }
@@ -171,8 +174,9 @@ TEST(SmartTiming, ReadingTakesTheRecordedLineWithoutStoringIt)
             EXPECT_EQ(holder.Current(), s.expected) << s.fault;
     }
     ASSERT_TRUE(IsKind<QVI_RandomTimeLine>(holder.StoredLine(1).Get()));
-    EXPECT_EQ(static_cast<QVI_RandomTimeLine*>(holder.StoredLine(1).Get())->hiddenRange.minimum.value,
-              100u)
+    EXPECT_EQ(
+        static_cast<QVI_RandomTimeLine*>(holder.StoredLine(1).Get())->hiddenRange.minimum.value,
+        100u)
         << "the fresh random line has default values";
 }
 
@@ -186,7 +190,8 @@ TEST(SmartTiming, RecordWithoutAUsableLineFailsAndKeepsTheLine)
         {"an unknown class name must not leave a null current line",
          SmartTimingFields(0, u"QVI_NoSuchTimeLine")},
         {"letter case counts in class names", SmartTimingFields(0, u"qvi_continuestimeline")},
-        {"a record cut inside the line", Bytes().I32(1).I32(0).I32(0).Header(u"QVI_RandomTimeLine", 1).U32(10)},
+        {"a record cut inside the line",
+         Bytes().I32(1).I32(0).I32(0).Header(u"QVI_RandomTimeLine", 1).U32(10)},
         {"a record cut before the line", Bytes().I32(1).I32(0)},
     };
     for (const auto& c : cases)

@@ -284,7 +284,8 @@ TEST(DependedTimeLine, ModeOneSchedulesAWindowWhenTheMasterAppears)
         bool scheduled;
     } steps[] = {
         {"a hidden master schedules nothing", kPhaseHidden, 9.0f, 1, 0.0f, false},
-        {"at t0 itself the comparison is strict: still hidden", kPhaseFadingIn, 10.0f, 1, 0.0f, true},
+        {"at t0 itself the comparison is strict: still hidden", kPhaseFadingIn, 10.0f, 1, 0.0f,
+         true},
         {"half way from t0 = 10 to t1 = 10.5", kPhaseFadingIn, 10.25f, 2, 0.5f, true},
         {"at t1 itself still fading in, at full intensity", kPhaseShown, 10.5f, 2, 1.0f, true},
         {"shown from t1 to t2 = 11.5", kPhaseShown, 11.0f, 0, 1.0f, true},

@@ -83,13 +83,19 @@ TEST(TimeWindowSet, KeepsTheFirstOfWindowsThatMeetOrOverlap)
         std::vector<TimeWindow> inserted;
         std::vector<float> keptStarts;
     } cases[] = {
-        {"windows meeting at one point count as one", {{1, 3, 1.5f, 2.5f}, {3, 5, 3.5f, 4.5f}}, {1}},
+        {"windows meeting at one point count as one",
+         {{1, 3, 1.5f, 2.5f}, {3, 5, 3.5f, 4.5f}},
+         {1}},
         {"an overlapping later window must be dropped", {{1, 4, 2, 3}, {2, 6, 3, 5}}, {1}},
         {"a window inside another must be dropped", {{1, 9, 2, 8}, {3, 4, 3, 4}}, {1}},
         {"a window around another must be dropped", {{3, 4, 3, 4}, {1, 9, 2, 8}}, {3}},
-        {"disjoint windows are kept in time order", {{6, 8, 6, 8}, {1, 3, 1, 3}, {4, 5, 4, 5}}, {1, 4, 6}},
+        {"disjoint windows are kept in time order",
+         {{6, 8, 6, 8}, {1, 3, 1, 3}, {4, 5, 4, 5}},
+         {1, 4, 6}},
         {"an end before the start has no place in the order", {{5, 3, 4, 4}, {1, 2, 1, 2}}, {1}},
-        {"a NaN time has no place in the order", {{kNaN, 3, 1, 2}, {1, kNaN, 1, 2}, {1, 2, 1, 2}}, {1}},
+        {"a NaN time has no place in the order",
+         {{kNaN, 3, 1, 2}, {1, kNaN, 1, 2}, {1, 2, 1, 2}},
+         {1}},
     };
     for (const auto& c : cases)
     {

@@ -124,7 +124,10 @@ public:
         }
         return *this;
     }
-    Bytes& Header(const qvi_string& className, int32_t version) { return Str(className).I32(version); }
+    Bytes& Header(const qvi_string& className, int32_t version)
+    {
+        return Str(className).I32(version);
+    }
     Bytes& Window(float start, float end, float fadeInEnd, float fadeOutStart)
     {
         return F32(start).F32(end).F32(fadeInEnd).F32(fadeOutStart);
