@@ -1,0 +1,55 @@
+#include "document/FrameSequence.h"
+
+#include <gtest/gtest.h>
+
+TEST(AdvanceFrame, ChangesOneFrameWhenTheCurrentOneHasBeenShownLongEnough)
+{
+    const std::vector<float> durations = {0.5f, 1.0f};
+    const struct
+    {
+        const char* fault;
+        float t;
+        uint32_t index;
+        float clock;
+    } steps[] = {
+        {"0.4 s is within frame 0's 0.5 s", 0.4f, 0, 0.0f},
+        {"0.6 s: frame 1, the clock at the change", 0.6f, 1, 0.6f},
+        {"1.5 s: frame 1 has had 0.9 of its 1.0 s", 1.5f, 1, 0.6f},
+        {"1.7 s: frame 1 is over, back to frame 0", 1.7f, 0, 1.7f},
+    };
+    FrameClock state;
+    for (const auto& s : steps)
+    {
+        AdvanceFrame(durations, s.t, state);
+        EXPECT_EQ(state.index, s.index) << s.fault;
+        EXPECT_FLOAT_EQ(state.clock, s.clock) << s.fault;
+    }
+}
+
+TEST(AdvanceFrame, EdgeCases)
+{
+    const struct
+    {
+        const char* fault;
+        std::vector<float> durations;
+        FrameClock start;
+        float t;
+        FrameClock expected;
+    } cases[] = {
+        {"time going backwards resets the clock and keeps the frame", {0.5f, 1.0f}, {2.0f, 1},
+         1.0f, {1.0f, 1}},
+        {"exactly the duration is not yet strictly longer", {0.5f}, {0.0f, 0}, 0.5f, {0.0f, 0}},
+        {"a long gap still changes one frame only", {0.1f, 0.1f, 0.1f}, {0.0f, 0}, 10.0f,
+         {10.0f, 1}},
+        {"no durations: the frame stays", {}, {0.0f, 3}, 5.0f, {0.0f, 3}},
+        {"an index past the durations must not read past them", {0.5f, 1.0f}, {0.0f, 7}, 0.1f,
+         {0.0f, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        FrameClock state = c.start;
+        AdvanceFrame(c.durations, c.t, state);
+        EXPECT_EQ(state.index, c.expected.index) << c.fault;
+        EXPECT_FLOAT_EQ(state.clock, c.expected.clock) << c.fault;
+    }
+}
