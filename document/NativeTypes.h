@@ -225,3 +225,24 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovy, float aspect
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float w, float h, float zn, float zf);
 D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float l, float r, float b, float t,
                                        float zn, float zf);
+
+// The COM interfaces that portable code holds in DX_ComPtr without calling them: natively no
+// object of these kinds is ever made, so every holder stays empty.
+struct IUnknown
+{
+    virtual HRESULT QueryInterface(const GUID& id, void** object) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    ~IUnknown() = default;
+};
+struct IDirect3DDevice9 : IUnknown
+{
+};
+struct IDirect3DTexture9 : IUnknown
+{
+};
+struct ID3DXEffect : IUnknown
+{
+};

@@ -1,0 +1,7 @@
+#include "show/CurrentUnit.h"
+
+CurrentUnitContext& GetCurrentUnit()
+{
+    static CurrentUnitContext unit;
+    return unit;
+}

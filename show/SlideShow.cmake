@@ -1,0 +1,20 @@
+# The slide show: layer, slides, show and document loading. Their record, placement and timing
+# logic is portable and tested natively (where no device object is made); the draw operations
+# and device objects, the per-monitor scene and loading from the program's resources are the
+# Windows build's.
+add_library(quorrix_slideshow STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/CurrentUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Layer2DLight.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlideContainer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SlideShow.cpp)
+target_include_directories(quorrix_slideshow PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(quorrix_slideshow PUBLIC quorrix_showcore quorrix_document)
+if(QUORRIX_WINDOWS)
+    target_sources(quorrix_slideshow PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/DocumentResource.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/Layer2DLightDraw.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MonitorScene.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ShowDevice.cpp)
+else()
+    target_sources(quorrix_slideshow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShowHeadless.cpp)
+endif()
