@@ -124,8 +124,8 @@ TEST_F(Blur, LeavesALineAlongItsDirectionAlone)
     };
     for (const auto& c : cases)
     {
-        const std::vector<int> p = Profile(Run(c.technique, c.horizontalLine, 32, 32),
-                                           c.horizontalLine, 20);
+        const std::vector<int> p =
+            Profile(Run(c.technique, c.horizontalLine, 32, 32), c.horizontalLine, 20);
         ASSERT_EQ(p.size(), kSide) << c.technique;
         EXPECT_NEAR(p[kLine], 255, 2) << c.technique;
         EXPECT_EQ(p[kLine + 1], 0) << c.technique;

@@ -67,8 +67,8 @@ TEST(BuiltinPictures, DecodeWithD3DXToWhatWasDrawn)
         int mismatches = 0;
         for (UINT y = 0; y < c.drawn.height; ++y)
         {
-            const auto* row =
-                reinterpret_cast<const D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+            const auto* row = reinterpret_cast<const D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) +
+                                                                y * locked.Pitch);
             for (UINT x = 0; x < c.drawn.width; ++x)
                 mismatches += row[x] != DrawnTexel(c.drawn, x, y);
         }
@@ -99,6 +99,5 @@ TEST(CommonResourceStandIn, CarriesTheEffectsAndPicturesUnderTheirIds)
         ASSERT_FALSE(expected.empty()) << c.file;
         EXPECT_EQ(ModuleResource(module.get(), c.id, c.type), expected) << "resource " << c.id;
     }
-    EXPECT_TRUE(ModuleResource(module.get(), 202, L"DDS").empty())
-        << "an effect id is no picture";
+    EXPECT_TRUE(ModuleResource(module.get(), 202, L"DDS").empty()) << "an effect id is no picture";
 }

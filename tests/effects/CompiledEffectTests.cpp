@@ -94,8 +94,8 @@ void ExpectPassesMatch(ID3DXEffect* effect, const EffectDescription& description
                     vertex ? passDesc.pVertexShaderFunction : passDesc.pPixelShaderFunction;
                 ASSERT_NE(function, nullptr) << where;
                 EXPECT_EQ(function[0] >> 16, vertex ? 0xFFFEu : 0xFFFFu) << where;
-                ExpectConstantTable(function, *description.FindShader(state.reference),
-                                    description, where);
+                ExpectConstantTable(function, *description.FindShader(state.reference), description,
+                                    where);
             }
         }
     }
@@ -190,8 +190,8 @@ TEST(CompiledEffects, CarryExactlyTheNamesTheProgramUses)
         for (const auto& parameter : expected.parameters)
         {
             D3DXPARAMETER_DESC actual;
-            ASSERT_EQ(effect->GetParameterDesc(
-                          effect->GetParameterByName(nullptr, parameter.name), &actual),
+            ASSERT_EQ(effect->GetParameterDesc(effect->GetParameterByName(nullptr, parameter.name),
+                                               &actual),
                       S_OK)
                 << parameter.name << " missing";
             EXPECT_EQ(actual.Class, parameter.cls) << parameter.name;

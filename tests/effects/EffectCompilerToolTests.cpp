@@ -47,8 +47,8 @@ ToolRun RunCompiler(const std::string& input, const std::string& output)
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdError = errors.get();
         startup.hStdOutput = errors.get();
-        std::string command = "\"" + std::string(QUORRIX_FXC_PATH) + "\" \"" + input + "\" \"" +
-                              output + "\"";
+        std::string command =
+            "\"" + std::string(QUORRIX_FXC_PATH) + "\" \"" + input + "\" \"" + output + "\"";
         PROCESS_INFORMATION process = {};
         if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                             &startup, &process))
@@ -87,11 +87,13 @@ TEST(EffectCompilerTool, FaultsGiveFileAndLineAndNoBinary)
     } cases[] = {
         {"an instruction the assembler does not know", "bad-asm.fx.txt",
          std::string("pixelshader S\n    asm\n        ps_2_0\n        bogus r0, r1\n"
-                     "        mov oC0, r0\nend\n") + kGoodTechnique,
+                     "        mov oC0, r0\nend\n") +
+             kGoodTechnique,
          "bad-asm.fx.txt:3: shader 'S' does not assemble"},
         {"a pixel shader block holding vertex assembly", "wrong-kind.fx.txt",
          std::string("pixelshader S\n    asm\n        vs_2_0\n        dcl_position v0\n"
-                     "        mov oPos, v0\nend\n") + kGoodTechnique,
+                     "        mov oPos, v0\nend\n") +
+             kGoodTechnique,
          "wrong-kind.fx.txt:1: shader 'S' is declared as a pixel shader"},
         {"an unknown state", "bad-state.fx.txt",
          "technique T\n    pass P\n        CullMood = NONE\n    end\nend\n",
@@ -105,8 +107,7 @@ TEST(EffectCompilerTool, FaultsGiveFileAndLineAndNoBinary)
         WriteText(output, "stale binary of an earlier build");
         const ToolRun run = RunCompiler(input, output);
         EXPECT_EQ(run.exitCode, 1u) << c.fault;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos)
-            << c.fault << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.fault << ": " << run.errors;
         EXPECT_FALSE(FileExists(output)) << c.fault << ": the stale binary is left";
     }
 }
@@ -127,8 +128,8 @@ TEST(EffectCompilerTool, WritesALoadableEffectForAGoodDescription)
     ASSERT_TRUE(device.Device()) << device.Describe();
     const std::vector<uint8_t> bytes = ReadWholeFile(output);
     DX_ComPtr<ID3DXEffect> effect;
-    ASSERT_EQ(D3DXCreateEffect(device.Device(), bytes.data(), UINT(bytes.size()), nullptr, nullptr, 0,
-                               nullptr, &effect, nullptr),
+    ASSERT_EQ(D3DXCreateEffect(device.Device(), bytes.data(), UINT(bytes.size()), nullptr, nullptr,
+                               0, nullptr, &effect, nullptr),
               S_OK);
     float amp = 0;
     EXPECT_EQ(effect->GetFloat("Amp", &amp), S_OK);

@@ -24,7 +24,19 @@ std::vector<D3DCOLOR> ReadBack(IDirect3DDevice9* device, IDirect3DTexture9* targ
 // texel centres (the half-pixel shift of D3D9's rasterisation rules).
 HRESULT DrawScreenQuad(IDirect3DDevice9* device, UINT width, UINT height);
 
-inline int Red(D3DCOLOR c) { return static_cast<BYTE>(c >> 16); }
-inline int Green(D3DCOLOR c) { return static_cast<BYTE>(c >> 8); }
-inline int Blue(D3DCOLOR c) { return static_cast<BYTE>(c); }
-inline int Alpha(D3DCOLOR c) { return static_cast<BYTE>(c >> 24); }
+inline int Red(D3DCOLOR c)
+{
+    return static_cast<BYTE>(c >> 16);
+}
+inline int Green(D3DCOLOR c)
+{
+    return static_cast<BYTE>(c >> 8);
+}
+inline int Blue(D3DCOLOR c)
+{
+    return static_cast<BYTE>(c);
+}
+inline int Alpha(D3DCOLOR c)
+{
+    return static_cast<BYTE>(c >> 24);
+}

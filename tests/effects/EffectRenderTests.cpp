@@ -56,8 +56,7 @@ void DrawParticleQuad(IDirect3DDevice9* device, ID3DXEffect* effect, D3DCOLOR co
     ASSERT_EQ(effect->Begin(&passes, 0), S_OK);
     ASSERT_EQ(effect->BeginPass(0), S_OK);
     device->SetFVF(kParticleFvf);
-    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ParticleVertex)),
-              S_OK);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ParticleVertex)), S_OK);
     effect->EndPass();
     effect->End();
 }
@@ -93,7 +92,8 @@ TEST_F(EffectRender, GlowScreenFollowsBrightnessColourAndTextures)
 {
     const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Device(), "particles");
     ASSERT_TRUE(effect);
-    const DX_ComPtr<IDirect3DTexture9> halfCover = MakeTexture(m_device.Device(), 1, 1, {0x80FFFFFF});
+    const DX_ComPtr<IDirect3DTexture9> halfCover =
+        MakeTexture(m_device.Device(), 1, 1, {0x80FFFFFF});
     const DX_ComPtr<IDirect3DTexture9> noCover = MakeTexture(m_device.Device(), 1, 1, {0x00FFFFFF});
     const DX_ComPtr<IDirect3DTexture9> below = MakeTexture(m_device.Device(), 1, 1, {0xFF4080C0});
     ASSERT_TRUE(halfCover && noCover && below);
@@ -111,8 +111,7 @@ TEST_F(EffectRender, GlowScreenFollowsBrightnessColourAndTextures)
         int r, g, b;
     } cases[] = {
         {"half cover, brightness 1: g = (.502,.251,0)", halfCover.Get(), 1.0f, 160, 160, 192},
-        {"half cover, brightness 2 saturates: g = (1,.5,0)", halfCover.Get(), 2.0f, 255, 192,
-         192},
+        {"half cover, brightness 2 saturates: g = (1,.5,0)", halfCover.Get(), 2.0f, 255, 192, 192},
         {"brightness 0 leaves the picture below", halfCover.Get(), 0.0f, 64, 128, 192},
         {"no coverage leaves the picture below", noCover.Get(), 4.0f, 64, 128, 192},
     };
@@ -130,7 +129,8 @@ TEST_F(EffectRender, GlowNormalBlendsTheGlowColourByCoverage)
 {
     const DX_ComPtr<ID3DXEffect> effect = LoadEffect(m_device.Device(), "particles");
     ASSERT_TRUE(effect);
-    const DX_ComPtr<IDirect3DTexture9> halfCover = MakeTexture(m_device.Device(), 1, 1, {0x80000000});
+    const DX_ComPtr<IDirect3DTexture9> halfCover =
+        MakeTexture(m_device.Device(), 1, 1, {0x80000000});
     ASSERT_TRUE(halfCover);
     ASSERT_EQ(effect->SetTechnique("DrawGlowNormal"), S_OK);
     ASSERT_EQ(effect->SetTexture("Texture0", halfCover.Get()), S_OK);

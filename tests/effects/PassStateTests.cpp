@@ -30,8 +30,7 @@ const PassStates kPasses[] = {
     // alpha adds one plus one so a capture keeps the coverage
     {"particles", "BlendNormal", "Texture0", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, TRUE,
      D3DBLEND_ONE, D3DBLEND_ONE},
-    {"particles", "BlendSum", "Texture0", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE, FALSE, kAny,
-     kAny},
+    {"particles", "BlendSum", "Texture0", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE, FALSE, kAny, kAny},
     {"particles", "DrawGlowNormal", "Texture0", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
      FALSE, kAny, kAny},
     {"particles", "DrawGlowScreen", "Texture0", FALSE, kAny, kAny, kAny, kAny, kAny},

@@ -26,30 +26,30 @@ EffectParseResult Parse(const std::string& text)
 
 TEST(EffectParser, ReadsParametersShadersTechniquesAndStates)
 {
-    const EffectParseResult result = Parse(
-        "# a comment line\n"
-        "parameter float4x4 M = 1 0 0 0, 0 1 0 0, 0 0 1 0, 0 0 0 1\n"
-        "parameter float3 Colour = 1 0.5 -2e-1   # trailing comment\n"
-        "parameter float2 Offsets[2] = 1 2 3 4\n"
-        "parameter texture Picture\n"
-        "vertexshader V\n"
-        "    constant M c4\n"
-        "    asm\n"
-        "        vs_2_0\n"
-        "        m4x4 oPos, v0, c4   # the assembler's own text, kept as it stands\n"
-        "end\n"
-        "states Common\n"
-        "    CullMode = NONE\n"
-        "end\n"
-        "technique T\n"
-        "    pass P0\n"
-        "        use Common\n"
-        "        srcblend = InvSrcAlpha\n"
-        "        Texture[3] = Picture\n"
-        "        MinFilter[3] = 0x2\n"
-        "        VertexShader = V\n"
-        "    end\n"
-        "end\n");
+    const EffectParseResult result =
+        Parse("# a comment line\n"
+              "parameter float4x4 M = 1 0 0 0, 0 1 0 0, 0 0 1 0, 0 0 0 1\n"
+              "parameter float3 Colour = 1 0.5 -2e-1   # trailing comment\n"
+              "parameter float2 Offsets[2] = 1 2 3 4\n"
+              "parameter texture Picture\n"
+              "vertexshader V\n"
+              "    constant M c4\n"
+              "    asm\n"
+              "        vs_2_0\n"
+              "        m4x4 oPos, v0, c4   # the assembler's own text, kept as it stands\n"
+              "end\n"
+              "states Common\n"
+              "    CullMode = NONE\n"
+              "end\n"
+              "technique T\n"
+              "    pass P0\n"
+              "        use Common\n"
+              "        srcblend = InvSrcAlpha\n"
+              "        Texture[3] = Picture\n"
+              "        MinFilter[3] = 0x2\n"
+              "        VertexShader = V\n"
+              "    end\n"
+              "end\n");
     ASSERT_TRUE(result.description) << result.error;
     const EffectDescription& d = *result.description;
     ASSERT_EQ(d.parameters.size(), 4u);
@@ -99,16 +99,14 @@ TEST(EffectParser, AcceptsEveryStateTheTableNames)
         const char* line;
         uint32_t operation;
     } cases[] = {
-        {"ZEnable = TRUE", 0},          {"BlendOpAlpha = MAX", 102},
-        {"Wrap7 = 0", 38},              {"Wrap8 = 0", 39},
-        {"ColorOp[0] = MODULATE", 103}, {"Constant[0] = 0", 120},
-        {"AddressU[0] = WRAP", 165},    {"DMAPOffset[0] = 0", 177},
-        {"PixelShader = S", 147},
+        {"ZEnable = TRUE", 0},       {"BlendOpAlpha = MAX", 102},    {"Wrap7 = 0", 38},
+        {"Wrap8 = 0", 39},           {"ColorOp[0] = MODULATE", 103}, {"Constant[0] = 0", 120},
+        {"AddressU[0] = WRAP", 165}, {"DMAPOffset[0] = 0", 177},     {"PixelShader = S", 147},
     };
     for (const auto& c : cases)
     {
-        const EffectParseResult result = Parse(std::string(kShader) +
-                                               "technique T\n pass P\n" + c.line + "\n end\nend\n");
+        const EffectParseResult result =
+            Parse(std::string(kShader) + "technique T\n pass P\n" + c.line + "\n end\nend\n");
         ASSERT_TRUE(result.description) << c.line << ": " << result.error;
         EXPECT_EQ(result.description->techniques[0].passes[0].states[0].operation, c.operation)
             << c.line;
@@ -134,8 +132,10 @@ TEST(EffectParser, RejectsFaultsWithFileAndLine)
          ":1: '=' is not a valid parameter name"},
         {"duplicate parameter", "parameter float A\nparameter float A\n",
          ":2: parameter 'A' is declared twice"},
-        {"too few values", "parameter float3 A = 1 2\n", ":1: parameter 'A' needs 3 values, found 2"},
-        {"too many values", "parameter float A = 1 2\n", ":1: parameter 'A' needs 1 values, found 2"},
+        {"too few values", "parameter float3 A = 1 2\n",
+         ":1: parameter 'A' needs 3 values, found 2"},
+        {"too many values", "parameter float A = 1 2\n",
+         ":1: parameter 'A' needs 1 values, found 2"},
         {"not a number", "parameter float A = one\n", ":1: 'one' is not a number"},
         {"infinite default", "parameter float A = 1e999\n", ":1: '1e999' is not a number"},
         {"nan default", "parameter float A = nan\n", ":1: 'nan' is not a number"},
@@ -187,15 +187,16 @@ TEST(EffectParser, RejectsFaultsWithFileAndLine)
          ":3: expected 'use NAME' naming a state block declared above"},
         {"state block without end", "states B\n CullMode = NONE\n",
          ":1: state block 'B' has no 'end'"},
-        {"texture from a float", "parameter float A\ntechnique T\n pass P\n  Texture[0] = A\n "
-                                 "end\nend\n",
+        {"texture from a float",
+         "parameter float A\ntechnique T\n pass P\n  Texture[0] = A\n "
+         "end\nend\n",
          ":4: 'A' is not a texture parameter"},
         {"texture from nothing", "technique T\n pass P\n  Texture[0] = Nothing\n end\nend\n",
          ":3: 'Nothing' is not a texture parameter"},
         {"unknown shader", "technique T\n pass P\n  PixelShader = S\n end\nend\n",
          ":3: unknown shader 'S'"},
-        {"shader of the other kind", std::string(kShader) +
-                                         "technique T\n pass P\n  VertexShader = S\n end\nend\n",
+        {"shader of the other kind",
+         std::string(kShader) + "technique T\n pass P\n  VertexShader = S\n end\nend\n",
          ":8: shader 'S' is a pixel shader"},
         {"binding an unknown parameter",
          "pixelshader S\n constant A c0\n asm\n ps_2_0\nend\n" + std::string(kTechnique),
@@ -206,7 +207,8 @@ TEST(EffectParser, RejectsFaultsWithFileAndLine)
          ":3: texture 'A' binds through a pass's Texture state"},
         {"overlapping registers",
          "parameter float4x4 M\nparameter float A\npixelshader S\n constant M c0\n constant A c3\n"
-         " asm\n ps_2_0\nend\n" + std::string(kTechnique),
+         " asm\n ps_2_0\nend\n" +
+             std::string(kTechnique),
          ":5: register c3 is bound twice in shader 'S'"},
         {"binding twice",
          "parameter float A\npixelshader S\n constant A c0\n constant A c1\n asm\n ps_2_0\nend\n" +

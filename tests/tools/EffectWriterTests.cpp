@@ -154,10 +154,7 @@ private:
         name.assign(text, length - 1);
         return true;
     }
-    bool Id(uint32_t id)
-    {
-        return id != 0 && id < objectCount && ids.insert(id).second;
-    }
+    bool Id(uint32_t id) { return id != 0 && id < objectCount && ids.insert(id).second; }
 
     bool ReadType(uint32_t offset, ReadParameter& p) const
     {
@@ -404,7 +401,8 @@ TEST(EffectWriter, RejectsBytecodeThatIsNotAShaderOfTheBlocksKind)
     {
         const EffectWriteResult written = EffectWriter::Write(description, {c.code});
         EXPECT_FALSE(written.bytes) << c.fault;
-        EXPECT_NE(written.error.find(c.error), std::string::npos) << c.fault << ": " << written.error;
+        EXPECT_NE(written.error.find(c.error), std::string::npos)
+            << c.fault << ": " << written.error;
         EXPECT_EQ(written.line, 1) << c.fault << ": the shader block's line";
     }
     EXPECT_FALSE(EffectWriter::Write(description, {}).bytes) << "one code per shader block";

@@ -54,9 +54,9 @@ TEST(PngWriter, ChecksumsMatchTheirCheckValues)
     EXPECT_EQ(PngWriter::Crc32(reinterpret_cast<const uint8_t*>(crcCheck.data()), crcCheck.size()),
               0xCBF43926u);
     const std::string adlerCheck = "Wikipedia";
-    EXPECT_EQ(PngWriter::Adler32(reinterpret_cast<const uint8_t*>(adlerCheck.data()),
-                                 adlerCheck.size()),
-              0x11E60398u);
+    EXPECT_EQ(
+        PngWriter::Adler32(reinterpret_cast<const uint8_t*>(adlerCheck.data()), adlerCheck.size()),
+        0x11E60398u);
 }
 
 TEST(PngWriter, WritesWhatAnotherEncoderWrites)
@@ -121,13 +121,13 @@ TEST(BuiltinPictureDrawing, WavesAre512SquareTileAndSpanTheRange)
     for (uint32_t i = 0; i < 512; ++i)
     {
         for (uint32_t j = 1; j < 512; ++j)
-            widestStep = std::max({widestStep, std::abs(at(j, i) - at(j - 1, i)),
-                                   std::abs(at(i, j) - at(i, j - 1))});
+            widestStep = std::max(
+                {widestStep, std::abs(at(j, i) - at(j - 1, i)), std::abs(at(i, j) - at(i, j - 1))});
     }
     int widestSeam = 0;
     for (uint32_t i = 0; i < 512; ++i)
-        widestSeam = std::max({widestSeam, std::abs(at(0, i) - at(511, i)),
-                               std::abs(at(i, 0) - at(i, 511))});
+        widestSeam = std::max(
+            {widestSeam, std::abs(at(0, i) - at(511, i)), std::abs(at(i, 0) - at(i, 511))});
     EXPECT_LE(widestSeam, widestStep) << "the wrap-round is no steeper than any step inside";
     const auto [low, high] = std::minmax_element(waves.pixels.begin(), waves.pixels.end());
     EXPECT_LT(*low, 40);

@@ -26,8 +26,8 @@ uint32_t ReadToken(const std::vector<uint8_t>& code, size_t index)
 std::string TargetName(uint32_t versionToken)
 {
     const bool vertex = (versionToken >> 16) == 0xFFFE;
-    return std::string(vertex ? "vs_" : "ps_") + std::to_string((versionToken >> 8) & 0xFF) +
-           "_" + std::to_string(versionToken & 0xFF);
+    return std::string(vertex ? "vs_" : "ps_") + std::to_string((versionToken >> 8) & 0xFF) + "_" +
+           std::to_string(versionToken & 0xFF);
 }
 
 // Matrices are uploaded column by column (the class HLSL's default packing gives), so that

@@ -2,8 +2,7 @@
 
 namespace
 {
-template <class T>
-const T* FindByName(const std::vector<T>& items, const std::string& name)
+template <class T> const T* FindByName(const std::vector<T>& items, const std::string& name)
 {
     for (const auto& item : items)
     {

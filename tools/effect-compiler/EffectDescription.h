@@ -37,9 +37,9 @@ struct EffectParameter
     std::string name;
     EffectClass cls = EffectClass::Scalar;
     EffectType type = EffectType::Float;
-    uint32_t rows = 1;     // 0 for textures
-    uint32_t columns = 1;  // 0 for textures
-    uint32_t elements = 0; // 0: not an array
+    uint32_t rows = 1;           // 0 for textures
+    uint32_t columns = 1;        // 0 for textures
+    uint32_t elements = 0;       // 0: not an array
     std::vector<float> defaults; // rows x columns x max(1, elements) values, row by row
     int line = 0;
 
@@ -79,8 +79,8 @@ struct EffectState
     uint32_t operation = 0; // index into D3DX's state table
     uint32_t index = 0;     // texture stage or sampler; 0 for render states
     StateValueKind kind = StateValueKind::Number;
-    uint32_t value = 0;     // for Number
-    std::string reference;  // for the others
+    uint32_t value = 0;    // for Number
+    std::string reference; // for the others
     int line = 0;
 };
 

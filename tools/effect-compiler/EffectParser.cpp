@@ -214,7 +214,8 @@ private:
                 ok = ReadTechnique(line, tokens);
             else
                 ok = Fail(line.number, "expected 'parameter', 'vertexshader', 'pixelshader', "
-                                       "'states' or 'technique', found '" + keyword + "'");
+                                       "'states' or 'technique', found '" +
+                                           keyword + "'");
             if (!ok)
                 return false;
         }
@@ -277,8 +278,8 @@ private:
     bool ReadDefaults(const Line& line, const Tokens& tokens, size_t next,
                       EffectParameter& parameter)
     {
-        const size_t count = size_t(parameter.rows) * parameter.columns *
-                             std::max<uint32_t>(1, parameter.elements);
+        const size_t count =
+            size_t(parameter.rows) * parameter.columns * std::max<uint32_t>(1, parameter.elements);
         if (next == tokens.size())
         {
             parameter.defaults.assign(count, 0.0f);
@@ -474,8 +475,8 @@ private:
                 technique.passes.push_back(std::move(pass));
                 return true;
             }
-            const bool ok = body[0] == "use" ? UseStateBlock(line, body, pass)
-                                             : ReadState(line, body, pass);
+            const bool ok =
+                body[0] == "use" ? UseStateBlock(line, body, pass) : ReadState(line, body, pass);
             if (!ok)
                 return false;
         }
@@ -569,11 +570,10 @@ private:
                 return Fail(binding.line, "texture '" + binding.parameter +
                                               "' binds through a pass's Texture state, "
                                               "not a constant");
-            const uint32_t count = parameter->RegistersPerElement() *
-                                   std::max<uint32_t>(1, parameter->elements);
+            const uint32_t count =
+                parameter->RegistersPerElement() * std::max<uint32_t>(1, parameter->elements);
             if (binding.firstRegister + count > kFloatRegisters)
-                return Fail(binding.line, "parameter '" + binding.parameter +
-                                              "' runs past c" +
+                return Fail(binding.line, "parameter '" + binding.parameter + "' runs past c" +
                                               std::to_string(kFloatRegisters - 1));
             for (uint32_t r = binding.firstRegister; r < binding.firstRegister + count; ++r)
             {
@@ -598,16 +598,15 @@ private:
         if (state.kind != StateValueKind::Number)
         {
             const EffectShader* shader = m_description.FindShader(state.reference);
-            const ShaderKind wanted = state.kind == StateValueKind::VertexShader
-                                          ? ShaderKind::Vertex
-                                          : ShaderKind::Pixel;
+            const ShaderKind wanted =
+                state.kind == StateValueKind::VertexShader ? ShaderKind::Vertex : ShaderKind::Pixel;
             if (!shader)
                 return Fail(state.line, "unknown shader '" + state.reference + "'");
             if (shader->kind != wanted)
-                return Fail(state.line, "shader '" + state.reference + "' is a " +
-                                            (shader->kind == ShaderKind::Vertex ? "vertex"
-                                                                                : "pixel") +
-                                            " shader");
+                return Fail(state.line,
+                            "shader '" + state.reference + "' is a " +
+                                (shader->kind == ShaderKind::Vertex ? "vertex" : "pixel") +
+                                " shader");
         }
         return true;
     }

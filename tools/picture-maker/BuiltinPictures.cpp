@@ -22,8 +22,8 @@ struct PlaneWave
 
 // Amplitudes add up to 0.48, so heights stay inside [0.02, 0.98].
 constexpr PlaneWave kWaves[] = {
-    {3, 1, 0.16, 0.0},   {-2, 5, 0.12, 1.3},  {7, -4, 0.08, 2.1},
-    {1, 9, 0.06, 4.0},   {12, 7, 0.035, 0.7}, {-15, 11, 0.025, 5.2},
+    {3, 1, 0.16, 0.0}, {-2, 5, 0.12, 1.3},  {7, -4, 0.08, 2.1},
+    {1, 9, 0.06, 4.0}, {12, 7, 0.035, 0.7}, {-15, 11, 0.025, 5.2},
 };
 } // namespace
 
@@ -61,8 +61,8 @@ Picture BuiltinPictures::Waves()
             double height = 0.5;
             for (const auto& wave : kWaves)
             {
-                const double cycles = (wave.cyclesX * double(x) + wave.cyclesY * double(y)) /
-                                      kWaveSide;
+                const double cycles =
+                    (wave.cyclesX * double(x) + wave.cyclesY * double(y)) / kWaveSide;
                 height += wave.amplitude * std::sin(kTwoPi * cycles + wave.phase);
             }
             picture.pixels.push_back(ToByte(height));

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quorrix-pictures SPLASH.png WAVES.png\n");
         return 2;
     }
-    const bool ok = WritePng(argv[1], BuiltinPictures::Splash()) &&
-                    WritePng(argv[2], BuiltinPictures::Waves());
+    const bool ok =
+        WritePng(argv[1], BuiltinPictures::Splash()) && WritePng(argv[2], BuiltinPictures::Waves());
     return ok ? 0 : 1;
 }
