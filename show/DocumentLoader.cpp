@@ -1,7 +1,6 @@
 #include "show/DocumentLoader.h"
 
 #include "document/Archive.h"
-#include "document/DocResManager.h"
 #include "document/DocumentSlot.h"
 #include "document/ResourceBuffer.h"
 #include "show/SlideShow.h"
@@ -28,7 +27,7 @@ const char* ReadRecords(ResourceBuffer& buffer, LoadedDocument& document)
     int version = 0;
     if (!archive.ReadRecordHeader(version) || !document.show->Read(archive))
         return "the slide show record does not read";
-    if (!archive.ReadRecordHeader(version) || !document.manager->Read(archive, version))
+    if (!archive.ReadRecordHeader(version) || !ReadDocumentManager(*document.manager, archive, version))
         return "the resource manager record does not read";
     if (archive.Failed())
         return "the document does not read";
@@ -48,7 +47,7 @@ HRESULT ReadDocument(const uint8_t* data, size_t size, LoadedDocument& document)
     if (!data || size == 0)
         return Refuse(document, "the document is empty");
     document.show = std::make_unique<QN_SlideShow_Light>();
-    document.manager = std::make_unique<QN_DocResManager>();
+    document.manager = CreateDocumentManager();
     document.failure.clear();
     ResourceBuffer buffer(data, size);
     if (const char* why = ReadRecords(buffer, document))

@@ -13,8 +13,10 @@
 #include <memory>
 #include <string>
 
-class QN_DocResManager;
+class InArchive;
 class QN_SlideShow_Light;
+class QVI_DocResManager;
+struct DocResRecord;
 
 // The program's own code for a document that cannot be found or read: "Could not load
 // required media."
@@ -28,7 +30,9 @@ struct LoadedDocument
     LoadedDocument& operator=(LoadedDocument&&) noexcept;
 
     std::unique_ptr<QN_SlideShow_Light> show;
-    std::unique_ptr<QN_DocResManager> manager;
+    // The document's resource manager: on Windows a QN_DocResManager, natively one that keeps
+    // the record's tables and makes no device object.
+    std::unique_ptr<QVI_DocResManager> manager;
     // Why the load failed, for the inspector: empty after a load that succeeded.
     std::string failure;
 };
@@ -38,6 +42,12 @@ struct LoadedDocument
 // every object a registered class; the readers refuse the rest). kErrMediaNotFound otherwise,
 // with nothing published. On success the manager is the current document.
 HRESULT ReadDocument(const uint8_t* data, size_t size, LoadedDocument& document);
+
+// The build's resource manager, empty; its record reader; and the tables its record filled
+// (as far as they are kept once read).
+std::unique_ptr<QVI_DocResManager> CreateDocumentManager();
+bool ReadDocumentManager(QVI_DocResManager& manager, InArchive& archive, int version);
+const DocResRecord& DocumentTables(const QVI_DocResManager& manager);
 
 // The document of the program's own module: resource "DDS" 107. kErrMediaNotFound when it is
 // missing, empty or does not read.

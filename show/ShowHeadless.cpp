@@ -2,7 +2,11 @@
 // (the native one): documents are read, slides built and the show's clock runs, but no device
 // object is made and nothing is drawn. The view and placement logic is shared with the Windows
 // build and runs the same.
+#include "document/Archive.h"
+#include "document/DocResTables.h"
+#include "document/DocumentSlot.h"
 #include "show/CurrentUnit.h"
+#include "show/DocumentLoader.h"
 #include "show/Layer2DLight.h"
 #include "show/ScreenView.h"
 #include "show/SlideContainer.h"
@@ -11,6 +15,31 @@
 struct LayerDevice
 {
 };
+
+namespace
+{
+// The manager of a build without a device: it keeps the record's tables as read.
+class TableManager : public QVI_DocResManager
+{
+public:
+    DocResRecord record;
+};
+} // namespace
+
+std::unique_ptr<QVI_DocResManager> CreateDocumentManager()
+{
+    return std::make_unique<TableManager>();
+}
+
+bool ReadDocumentManager(QVI_DocResManager& manager, InArchive& archive, int version)
+{
+    return static_cast<TableManager&>(manager).record.Read(archive, version);
+}
+
+const DocResRecord& DocumentTables(const QVI_DocResManager& manager)
+{
+    return static_cast<const TableManager&>(manager).record;
+}
 
 struct FadeQuad
 {

@@ -4,17 +4,10 @@
 # Windows build's.
 add_library(quorrix_slideshow STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CurrentUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DocumentLoader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Layer2DLight.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlideContainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlideShow.cpp)
 target_include_directories(quorrix_slideshow PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quorrix_slideshow PUBLIC quorrix_showcore quorrix_document)
-if(QUORRIX_WINDOWS)
-    target_sources(quorrix_slideshow PRIVATE
-        ${CMAKE_CURRENT_LIST_DIR}/DocumentResource.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/Layer2DLightDraw.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/MonitorScene.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/ShowDevice.cpp)
-else()
-    target_sources(quorrix_slideshow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShowHeadless.cpp)
-endif()
+target_sources(quorrix_slideshow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShowHeadless.cpp)
