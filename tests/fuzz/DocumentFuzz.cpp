@@ -1,5 +1,7 @@
-// libFuzzer target: arbitrary bytes through the document reader.
+// libFuzzer target: arbitrary bytes through the document reader, record by record and as a
+// whole scene document.
 #include "document/DocumentFuzzing.h"
+#include "show/DocumentLoader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,5 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ReadDocumentForFuzzing(data, size);
+    LoadedDocument document;
+    ReadDocument(data, size, document);
     return 0;
 }
