@@ -36,18 +36,6 @@ struct DocResRecord
     void Write(OutArchive& archive) const;
 };
 
-// The resource tables of one document's manager that hold no device objects.
-struct DocResTables
-{
-    LinkBlobTable imageBlobSave;     // record table 1; emptied after the read
-    LinkDurationTable frameDurations; // record table 2; kept
-    LinkBlobTable dataBlobSave;      // record table 3; kept
-    StoredTextureDataTable storedTextureData; // record table 4; emptied after the read
-    // Per link, the resource copies that the document carries or that were fetched from a
-    // module: every loader looks here first.
-    LinkBlobTable blobStore;
-};
-
 // Makes a frame-duration list as long as the frames it times, so that no frame index runs past
 // the textures: extra durations are dropped, missing ones repeat the last. An empty list stays
 // empty (the picture does not animate).

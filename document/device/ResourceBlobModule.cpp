@@ -21,15 +21,10 @@ const wchar_t* const kRcDataType = MAKEINTRESOURCEW(10);
 // Copies the resource of type and id in module (null: the program's own) into blob.
 bool CopyResource(HMODULE module, int id, const wchar_t* type, ResourceBlob& blob)
 {
-    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (!info)
+    LockedResource resource;
+    if (!LockModuleResource(module, id, type, resource))
         return false;
-    const DWORD size = SizeofResource(module, info);
-    HGLOBAL loaded = LoadResource(module, info);
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes)
-        return false;
-    blob.SetBytes(bytes, size);
+    blob.SetBytes(resource.bytes, resource.size);
     return true;
 }
 }

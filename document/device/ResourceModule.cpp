@@ -37,3 +37,19 @@ bool IsResourceId(int id)
 {
     return id >= 1 && id <= 0xFFFF;
 }
+
+bool LockModuleResource(HMODULE module, int id, const wchar_t* type, LockedResource& resource)
+{
+    if (!IsResourceId(id))
+        return false;
+    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (!info)
+        return false;
+    const DWORD size = SizeofResource(module, info);
+    HGLOBAL loaded = LoadResource(module, info);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return false;
+    resource = {bytes, size};
+    return true;
+}

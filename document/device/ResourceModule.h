@@ -11,3 +11,14 @@ HMODULE OpenResourceModule(const qvi_string& path);
 // Resource ids are 16-bit: a larger value passed as a resource name would be taken for a
 // pointer to a name string.
 bool IsResourceId(int id);
+
+// The bytes of a found, loaded and locked resource; they belong to the module.
+struct LockedResource
+{
+    const void* bytes = nullptr;
+    DWORD size = 0;
+};
+
+// Finds, loads and locks the resource of type and id in module (null: the program's own).
+// False when any step fails or the id cannot name a resource.
+bool LockModuleResource(HMODULE module, int id, const wchar_t* type, LockedResource& resource);

@@ -1,0 +1,113 @@
+#include "document/device/RenderTargetPair.h"
+
+#include "document/device/CurrentDevice.h"
+
+namespace
+{
+constexpr D3DCOLOR kOpaqueBlack = 0xff000000;
+
+HRESULT BindLevel0(IDirect3DDevice9* device, IDirect3DTexture9* texture)
+{
+    DX_ComPtr<IDirect3DSurface9> surface;
+    const HRESULT hr = texture->GetSurfaceLevel(0, &surface);
+    return FAILED(hr) ? hr : device->SetRenderTarget(0, surface.Get());
+}
+
+HRESULT CopyLevel0(IDirect3DTexture9* from, IDirect3DTexture9* to)
+{
+    DX_ComPtr<IDirect3DSurface9> source, destination;
+    HRESULT hr = from->GetSurfaceLevel(0, &source);
+    if (SUCCEEDED(hr))
+        hr = to->GetSurfaceLevel(0, &destination);
+    if (FAILED(hr))
+        return hr;
+    return D3DXLoadSurfaceFromSurface(destination.Get(), nullptr, nullptr, source.Get(), nullptr,
+                                      nullptr, D3DX_FILTER_TRIANGLE, 0);
+}
+} // namespace
+
+HRESULT CreateRenderTargetTexture(TexturePtr& texture, int width, int height)
+{
+    texture.Reset();
+    IDirect3DDevice9* device = GetCurrentDevice();
+    if (!device || width <= 0 || height <= 0)
+        return E_FAIL;
+    return device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1,
+                                 D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                 &texture, nullptr);
+}
+
+bool RenderTargetPair::Create(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    if (width <= 0 || height <= 0)
+        return false;
+    ReleaseTargets();
+    for (TexturePtr& target : m_targets)
+    {
+        if (FAILED(CreateRenderTargetTexture(target, width, height)))
+            return false;
+    }
+    m_current = m_targets[m_index];
+    D3DSURFACE_DESC desc = {};
+    if (SUCCEEDED(m_current->GetLevelDesc(0, &desc)))
+    {
+        m_width = static_cast<int>(desc.Width);
+        m_height = static_cast<int>(desc.Height);
+    }
+    return true;
+}
+
+void RenderTargetPair::CreateFromTexture(const TexturePtr& source, int width, int height)
+{
+    Create(width, height);
+    if (!source || !m_current)
+        return;
+    m_width = width;
+    m_height = height;
+    CopyLevel0(source.Get(), m_current.Get());
+}
+
+void RenderTargetPair::ReleaseTargets()
+{
+    m_current.Reset();
+    m_targets[0].Reset();
+    m_targets[1].Reset();
+}
+
+TexturePtr RenderTargetPair::Swap()
+{
+    TexturePtr previous = std::move(m_current);
+    m_index = (m_index + 1) % 2;
+    m_current = m_targets[m_index];
+    IDirect3DDevice9* device = GetCurrentDevice();
+    if (device && m_current && SUCCEEDED(BindLevel0(device, m_current.Get())))
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, kOpaqueBlack, 1.0f, 0);
+    return previous;
+}
+
+HRESULT RenderTargetPair::BeginRender(const TexturePtr& target)
+{
+    IDirect3DDevice9* device = GetCurrentDevice();
+    if (!device || !target)
+        return E_FAIL;
+    device->GetRenderTarget(0, &m_savedTarget);
+    device->GetDepthStencilSurface(&m_savedDepth);
+    const HRESULT hr = BindLevel0(device, target.Get());
+    if (FAILED(hr))
+        return hr;
+    return device->SetDepthStencilSurface(nullptr);
+}
+
+void RenderTargetPair::EndRender()
+{
+    IDirect3DDevice9* device = GetCurrentDevice();
+    if (device && m_savedTarget)
+    {
+        device->SetRenderTarget(0, m_savedTarget.Get());
+        device->SetDepthStencilSurface(m_savedDepth.Get());
+    }
+    m_savedTarget.Reset();
+    m_savedDepth.Reset();
+}

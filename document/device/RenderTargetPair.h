@@ -1,0 +1,47 @@
+// A ping-pong pair of render-target textures: one is current and being rendered into, the
+// next pass renders into the other and reads the one before. The targets live in the default
+// pool, so they are released before a device reset and created again after it.
+#pragma once
+
+#include "document/device/TextureRecord.h"
+#include "document/ComPtr.h"
+#include "document/Platform.h"
+
+class RenderTargetPair
+{
+public:
+    // Stores the size; false when either side is 0 (the earlier targets stay) or a target
+    // cannot be created. The size then becomes what the device created.
+    bool Create(int width, int height);
+    // Create at the size, then, when the source holds a texture, its level 0 copied into the
+    // current target and the requested size kept.
+    void CreateFromTexture(const TexturePtr& source, int width, int height);
+    // Releases the current texture and both targets; size and index stay.
+    void ReleaseTargets();
+
+    // The other target becomes current and is bound as render target 0 and cleared to opaque
+    // black. Answers the target the previous pass rendered, for use as a source.
+    TexturePtr Swap();
+    // Saves render target 0 and the depth-stencil surface, then renders into the texture.
+    HRESULT BeginRender(const TexturePtr& target);
+    // Binds the saved surfaces again and lets them go.
+    void EndRender();
+
+    const TexturePtr& Current() const { return m_current; }
+    bool HasTargets() const { return static_cast<bool>(m_current); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    TexturePtr m_current;
+    TexturePtr m_targets[2];
+    DX_ComPtr<IDirect3DSurface9> m_savedTarget;
+    DX_ComPtr<IDirect3DSurface9> m_savedDepth;
+    int m_width = 0;
+    int m_height = 0;
+    int m_index = 0;
+};
+
+// Releases what the holder held and creates a one-level A8R8G8B8 render-target texture in the
+// default pool on the current device.
+HRESULT CreateRenderTargetTexture(TexturePtr& texture, int width, int height);

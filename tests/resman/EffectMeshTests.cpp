@@ -1,0 +1,139 @@
+#include "ResmanFixture.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// A square of side 2 around the origin in the text .x format: 4 vertices, 2 faces.
+const char kSquareMesh[] = "xof 0303txt 0032\n"
+                           "Mesh {\n"
+                           " 4;\n"
+                           " -1.0;-1.0;0.0;,\n"
+                           " -1.0;1.0;0.0;,\n"
+                           " 1.0;1.0;0.0;,\n"
+                           " 1.0;-1.0;0.0;;\n"
+                           " 2;\n"
+                           " 3;0,1,2;,\n"
+                           " 3;0,2,3;;\n"
+                           "}\n";
+
+ResourceBlob BytesBlob(const qvi_string& name, const void* bytes, size_t size)
+{
+    ResourceBlob blob(name);
+    blob.SetBytes(bytes, static_cast<uint32_t>(size));
+    return blob;
+}
+
+UINT BufferSize(IDirect3DVertexBuffer9* buffer)
+{
+    D3DVERTEXBUFFER_DESC desc = {};
+    return buffer && SUCCEEDED(buffer->GetDesc(&desc)) ? desc.Size : 0;
+}
+
+UINT BufferSize(IDirect3DIndexBuffer9* buffer)
+{
+    D3DINDEXBUFFER_DESC desc = {};
+    return buffer && SUCCEEDED(buffer->GetDesc(&desc)) ? desc.Size : 0;
+}
+
+TEST_F(ResmanTest, AnEffectIsCreatedOnceAndReferencedPerCall)
+{
+    const QN_HLSLEffectFile link(202, u"common_res_test.dll");
+    const DX_ComPtr<ID3DXEffect> first = m_manager->GetEffect(link);
+    ASSERT_TRUE(first) << "effect 202 of the stand-in module";
+    const ULONG held = RefCount(first.Get());
+    const DX_ComPtr<ID3DXEffect> second = m_manager->GetEffect(link);
+    EXPECT_EQ(second.Get(), first.Get()) << "the effect was created twice";
+    EXPECT_EQ(RefCount(first.Get()), held + 1) << "one reference per call";
+}
+
+TEST_F(ResmanTest, EffectsPreferTheModuleOverTheStoredCopy)
+{
+    const std::vector<uint8_t> blur = ReadFileBytes(EffectPath("blur"));
+    ASSERT_FALSE(blur.empty()) << "the build's compiled blur effect";
+    const struct
+    {
+        const char* fault;
+        FileLinkValue link;
+        std::vector<uint8_t> stored;
+        bool created;
+        size_t servedBytes;
+    } cases[] = {
+        {"the module's RT_RCDATA replaces a stale stored copy", {u"common_res_test.dll", 202},
+         {'n', 'o', 't', ' ', 'f', 'x'}, true, blur.size()},
+        {"a module that cannot be opened: the stored copy", {u"missing_res.dll", 202}, blur, true,
+         blur.size()},
+        {"nothing anywhere: no effect, no crash", {u"missing_res.dll", 203}, {}, false, 0},
+        {"an undecodable stored copy: no effect", {u"missing_res.dll", 204}, {1, 2, 3}, false, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        DocResRecord record;
+        if (!c.stored.empty())
+            record.dataBlobs[c.link].push_back(BytesBlob(u"", c.stored.data(), c.stored.size()));
+        ASSERT_TRUE(Load(record)) << c.fault;
+        const QN_HLSLEffectFile link(c.link);
+        EXPECT_EQ(static_cast<bool>(m_manager->GetEffect(link)), c.created) << c.fault;
+        EXPECT_EQ(m_manager->Tables().blobStore.at(c.link).back().Size(), c.servedBytes)
+            << c.fault;
+    }
+}
+
+TEST_F(ResmanTest, ATextMeshMeetsTheBufferInvariants)
+{
+    const FileLinkValue key{u"C:\\m\\square.x", 4};
+    DocResRecord record;
+    record.dataBlobs[key].push_back(BytesBlob(u"square.x", kSquareMesh, std::strlen(kSquareMesh)));
+    ASSERT_TRUE(Load(record));
+    const MeshResource& mesh = m_manager->GetMesh(QN_MeshFile(key), 0, kMeshVertexBytes);
+    ASSERT_EQ(mesh.vertexCount, 4u);
+    ASSERT_EQ(mesh.faceCount, 2u);
+    EXPECT_EQ(BufferSize(mesh.indexBuffer.Get()), 6u * mesh.faceCount) << "16-bit triangles";
+    EXPECT_EQ(BufferSize(mesh.vertexBuffer.Get()), 32u * mesh.vertexCount);
+    EXPECT_NEAR(mesh.radius, std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(mesh.centre.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(mesh.centre.y, 0.0f, 1e-5f);
+}
+
+TEST_F(ResmanTest, MeshStridesNeverReadPastTheMesh)
+{
+    for (UINT stride : {12u, 32u, 40u})
+    {
+        MeshResource mesh;
+        ASSERT_EQ(LoadMeshFromMemory(kSquareMesh, sizeof kSquareMesh - 1, stride, mesh), S_OK)
+            << "stride " << stride;
+        EXPECT_EQ(BufferSize(mesh.vertexBuffer.Get()), stride * mesh.vertexCount)
+            << "stride " << stride;
+    }
+}
+
+TEST_F(ResmanTest, AMalformedMeshLeavesAnEmptyRecord)
+{
+    const struct
+    {
+        const char* fault;
+        std::string bytes;
+    } cases[] = {
+        {"not a .x file", "hello"},
+        {"a header without a mesh", "xof 0303txt 0032\n"},
+        {"a face naming a vertex that is not there",
+         "xof 0303txt 0032\nMesh {\n 3;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 0.0;1.0;0.0;;\n"
+         " 1;\n 3;0,1,9;;\n}\n"},
+        {"cut short", std::string(kSquareMesh, 60)},
+    };
+    for (const auto& c : cases)
+    {
+        MeshResource mesh;
+        EXPECT_TRUE(FAILED(LoadMeshFromMemory(c.bytes.data(), static_cast<DWORD>(c.bytes.size()),
+                                              kMeshVertexBytes, mesh)))
+            << c.fault;
+        EXPECT_FALSE(mesh.IsLoaded()) << c.fault;
+        EXPECT_FALSE(mesh.vertexBuffer) << c.fault;
+    }
+    EXPECT_FALSE(m_manager->GetMesh(QN_MeshFile(FileLinkValue{u"missing_res.dll", 300}), 0, 32)
+                     .IsLoaded())
+        << "a mesh found nowhere";
+}
+} // namespace
