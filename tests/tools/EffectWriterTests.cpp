@@ -407,3 +407,39 @@ TEST(EffectWriter, RejectsBytecodeThatIsNotAShaderOfTheBlocksKind)
     }
     EXPECT_FALSE(EffectWriter::Write(description, {}).bytes) << "one code per shader block";
 }
+
+TEST(EffectWriter, RejectsDescriptionsWithBrokenReferences)
+{
+    const EffectDescription good = Describe(kDescription);
+    const struct
+    {
+        const char* fault;
+        void (*breakIt)(EffectDescription&);
+        const char* error;
+    } cases[] = {
+        {"a shader state naming no shader",
+         [](EffectDescription& d) { d.techniques[0].passes[0].states[2].reference = "Gone"; },
+         "'Gone' is not a vertex shader"},
+        {"a vertex shader state naming a pixel shader",
+         [](EffectDescription& d) { d.techniques[0].passes[0].states[2].reference = "P"; },
+         "'P' is not a vertex shader"},
+        {"a texture state naming a float",
+         [](EffectDescription& d) { d.techniques[0].passes[0].states[1].reference = "Amp"; },
+         "'Amp' is not a texture parameter"},
+        {"a binding naming no parameter",
+         [](EffectDescription& d) { d.shaders[1].bindings[0].parameter = "Gone"; },
+         "'Gone' is not a float parameter"},
+        {"a binding naming a texture",
+         [](EffectDescription& d) { d.shaders[1].bindings[0].parameter = "Picture"; },
+         "'Picture' is not a float parameter"},
+    };
+    for (const auto& c : cases)
+    {
+        EffectDescription broken = good;
+        c.breakIt(broken);
+        const EffectWriteResult written = EffectWriter::Write(broken, {kVertexCode, kPixelCode});
+        EXPECT_FALSE(written.bytes) << c.fault;
+        EXPECT_NE(written.error.find(c.error), std::string::npos)
+            << c.fault << ": " << written.error;
+    }
+}

@@ -196,6 +196,42 @@ private:
     uint32_t m_resourceCount = 0;
     uint32_t m_nextObject = 1; // id 0 stays unused, as in the native compiler's output
 };
+// The parser guarantees these; a description built another way is checked before writing.
+std::string FindBrokenReference(const EffectDescription& description, int& line)
+{
+    for (const auto& shader : description.shaders)
+    {
+        for (const auto& binding : shader.bindings)
+        {
+            const EffectParameter* parameter = description.FindParameter(binding.parameter);
+            line = binding.line;
+            if (!parameter || parameter->IsTexture())
+                return "'" + binding.parameter + "' is not a float parameter";
+        }
+    }
+    for (const auto& technique : description.techniques)
+    {
+        for (const auto& pass : technique.passes)
+        {
+            for (const auto& state : pass.states)
+            {
+                line = state.line;
+                const EffectParameter* parameter = description.FindParameter(state.reference);
+                const EffectShader* shader = description.FindShader(state.reference);
+                if (state.kind == StateValueKind::TextureParam &&
+                    !(parameter && parameter->IsTexture()))
+                    return "'" + state.reference + "' is not a texture parameter";
+                if (state.kind == StateValueKind::VertexShader &&
+                    !(shader && shader->kind == ShaderKind::Vertex))
+                    return "'" + state.reference + "' is not a vertex shader";
+                if (state.kind == StateValueKind::PixelShader &&
+                    !(shader && shader->kind == ShaderKind::Pixel))
+                    return "'" + state.reference + "' is not a pixel shader";
+            }
+        }
+    }
+    return std::string();
+}
 } // namespace
 
 EffectWriteResult EffectWriter::Write(const EffectDescription& description,
@@ -203,6 +239,10 @@ EffectWriteResult EffectWriter::Write(const EffectDescription& description,
 {
     if (shaderCode.size() != description.shaders.size())
         return {std::nullopt, "one assembled shader is needed per shader block", 0};
+    int line = 0;
+    const std::string broken = FindBrokenReference(description, line);
+    if (!broken.empty())
+        return {std::nullopt, broken, line};
     std::vector<std::vector<uint8_t>> withTables;
     for (size_t i = 0; i < shaderCode.size(); ++i)
     {
