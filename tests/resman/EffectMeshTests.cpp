@@ -132,8 +132,36 @@ TEST_F(ResmanTest, AMalformedMeshLeavesAnEmptyRecord)
         EXPECT_FALSE(mesh.IsLoaded()) << c.fault;
         EXPECT_FALSE(mesh.vertexBuffer) << c.fault;
     }
-    EXPECT_FALSE(m_manager->GetMesh(QN_MeshFile(FileLinkValue{u"missing_res.dll", 300}), 0, 32)
+    EXPECT_FALSE(m_manager->GetMesh(QN_MeshFile(FileLinkValue{u"missing_res.dll", 399}), 0, 32)
                      .IsLoaded())
         << "a mesh found nowhere";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ResmanTest, ModuleMeshesAreFetchedAndCachedById)
+{
+    const MeshResource& fetched = m_manager->GetMesh(QN_MeshFile(300, u""), 0, kMeshVertexBytes);
+    EXPECT_EQ(fetched.faceCount, 2u) << "the program's own \"DDS\" 300 fetched into the store";
+
+    TextureCache& cache = *GetCurrentTextureCache();
+    const MeshResource first = cache.GetMesh(ResourceBlob(300, u""), 0, kMeshVertexBytes);
+    ASSERT_EQ(first.vertexCount, 4u);
+    // Another module, unopened and without bytes: still the record cached under id 300.
+    const MeshResource second =
+        cache.GetMesh(ResourceBlob(300, u"missing_res.dll"), 0, kMeshVertexBytes);
+    EXPECT_EQ(second.vertexBuffer.Get(), first.vertexBuffer.Get());
+    const MeshResource uncached = cache.GetMesh(ResourceBlob(301, u"missing_res.dll"), 0, 32);
+    EXPECT_FALSE(uncached.IsLoaded()) << "no module, no bytes, no file";
+}
+
+TEST_F(ResmanTest, ModuleBlobsAreFetchedForSounds)
+{
+    const ResourceBlob* blob = m_manager->GetResourceBlobs(QN_FileLink3(5, u"common_res_test.dll"));
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob->Size(), ReadFileBytes(PicturePath("splash.png")).size());
+    EXPECT_EQ(m_manager->GetResourceBlobs(QN_FileLink3(5, u"common_res_test.dll")), blob)
+        << "the stored blob is served again";
 }
 } // namespace
