@@ -20,3 +20,6 @@ quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)
+
+# The demo scene document (tools/demo-document), embedded in the program as "DDS" 107.
+set(QUORRIX_DEMO_DOCUMENT ${QUORRIX_GENERATED_DIR}/demo.dds)

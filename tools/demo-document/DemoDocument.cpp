@@ -1,0 +1,200 @@
+#include "tools/demo-document/DemoDocument.h"
+
+#include "document/Archive.h"
+#include "document/DocResTables.h"
+#include "document/FileLink.h"
+#include "show/Layer2DLight.h"
+#include "show/SlideContainer.h"
+#include "show/SlideShow.h"
+#include "tools/picture-maker/PngWriter.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+const qvi_string kModule = u"common_res.dll";
+constexpr int kBlurEffectId = 202;
+constexpr int kParticleEffectId = 185;
+// Stamps of the stored pictures: fixed, so the document is the same on every build.
+constexpr int64_t kPictureStamp = 1700000000;
+
+using Shade = void (*)(float u, float v, uint8_t* rgb);
+
+uint8_t Channel(float value)
+{
+    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+}
+
+// Dunes under an evening sky: a wide picture.
+void Dunes(float u, float v, uint8_t* rgb)
+{
+    const float ridge = 0.55f + 0.08f * std::sin(u * 9.0f) + 0.04f * std::sin(u * 23.0f + 1.0f);
+    if (v < ridge)
+    {
+        rgb[0] = Channel(0.95f - v * 0.5f);
+        rgb[1] = Channel(0.55f + v * 0.2f);
+        rgb[2] = Channel(0.35f + v * 0.6f);
+        return;
+    }
+    const float shade = 0.6f + 0.4f * std::sin((u + v) * 40.0f);
+    rgb[0] = Channel(0.8f * shade);
+    rgb[1] = Channel(0.55f * shade);
+    rgb[2] = Channel(0.25f * shade);
+}
+
+// A lighthouse beam over a dark sea: a tall picture.
+void Tower(float u, float v, uint8_t* rgb)
+{
+    const bool tower = std::fabs(u - 0.5f) < 0.06f + v * 0.04f && v > 0.3f;
+    const float beam = std::exp(-std::fabs(v - 0.3f - (u - 0.5f) * 0.3f) * 30.0f);
+    rgb[0] = Channel(tower ? 0.9f : 0.05f + beam * 0.9f);
+    rgb[1] = Channel(tower ? 0.9f : 0.1f + beam * 0.85f);
+    rgb[2] = Channel(tower ? 0.85f : 0.3f + v * 0.3f + beam * 0.5f);
+}
+
+// Coloured tiles: a square picture.
+void Tiles(float u, float v, uint8_t* rgb)
+{
+    const int cx = static_cast<int>(u * 8.0f), cy = static_cast<int>(v * 8.0f);
+    const bool odd = ((cx + cy) & 1) != 0;
+    rgb[0] = Channel(odd ? 0.9f : 0.2f + u * 0.5f);
+    rgb[1] = Channel(odd ? 0.8f * v : 0.3f);
+    rgb[2] = Channel(odd ? 0.3f : 0.6f + 0.4f * (1.0f - u));
+}
+
+// Green and violet bands over a night sky: a wide picture, 16:9.
+void Aurora(float u, float v, uint8_t* rgb)
+{
+    const float band = std::exp(-std::pow((v - 0.35f - 0.1f * std::sin(u * 7.0f)) * 8.0f, 2.0f));
+    rgb[0] = Channel(0.02f + band * 0.3f * u);
+    rgb[1] = Channel(0.05f + band * 0.9f);
+    rgb[2] = Channel(0.12f + band * 0.5f * (1.0f - u) + (1.0f - v) * 0.1f);
+}
+
+std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
+{
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.channels = 3;
+    picture.pixels.resize(static_cast<size_t>(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+            shade((x + 0.5f) / width, (y + 0.5f) / height,
+                  &picture.pixels[(static_cast<size_t>(y) * width + x) * 3]);
+    }
+    return PngWriter::Encode(picture);
+}
+
+struct SlideSpec
+{
+    const char16_t* name;
+    const char16_t* picture;
+    uint32_t width, height;
+    Shade shade;
+    float fadeIn, display, fadeOut;
+    int cameraMode;
+    unsigned int driftZoom; // percent
+};
+
+void StoreBlob(LinkBlobTable& table, const FileLinkValue& key, ResourceBlob blob,
+               const std::vector<uint8_t>& bytes)
+{
+    blob.SetBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    table[key].push_back(std::move(blob));
+}
+
+// Back and forth over three points, slowing into a closer look at the second.
+void AddCameraPath(QNM_Camera& camera, uint32_t width, uint32_t height)
+{
+    const float points[3][4] = {{0.35f, 0.3f, 4.0f, 100}, {0.55f, 0.55f, 6.0f, 140},
+                                {0.5f, 0.8f, 5.0f, 110}};
+    for (const auto& point : points)
+    {
+        DX_SmartPnt position(D3DXVECTOR3(point[0] * width, point[1] * height, 0.0f));
+        DX_CamPathPnt* added = camera.path.AddPoint(position, nullptr);
+        added->TravelTime().value = point[2];
+        added->Zoom().value = static_cast<unsigned int>(point[3]);
+    }
+}
+
+QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& spec, DocResRecord& tables)
+{
+    const FileLinkValue link{spec.picture, kPictureStamp};
+    StoreBlob(tables.imageBlobs, link, ResourceBlob(link.path),
+              PicturePng(spec.width, spec.height, spec.shade));
+    auto layer = QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
+    layer->BackgroundLink().SetValueQuietly(link);
+    QNM_Camera& camera = layer->Camera();
+    camera.mode.value = spec.cameraMode;
+    camera.zoom.SetValue(spec.driftZoom);
+    if (spec.cameraMode == QNM_Camera::kModePath)
+        AddCameraPath(camera, spec.width, spec.height);
+    auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);
+    slide->name.value = spec.name;
+    slide->fadeIn.value = spec.fadeIn;
+    slide->display.value = spec.display;
+    slide->fadeOut.value = spec.fadeOut;
+    slide->SetLayer(layer);
+    return slide;
+}
+
+std::vector<uint8_t> WriteDocument(const QN_SlideShow_Light& show, const DocResRecord& tables)
+{
+    QN_IOF_W stream;
+    OutArchive archive(&stream);
+    archive->WriteWString(u"KLT v 4.0.0");
+    show.Write(archive);
+    tables.Write(archive);
+    return stream.Bytes();
+}
+
+void StoreEffect(DocResRecord& tables, int id, const std::vector<uint8_t>& bytes)
+{
+    if (!bytes.empty())
+        StoreBlob(tables.dataBlobs, FileLinkValue{kModule, id}, ResourceBlob(id, kModule), bytes);
+}
+} // namespace
+
+std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
+{
+    const SlideSpec slides[] = {
+        {u"Dunes", u"C:\\Quorrix\\Demo\\dunes.png", 800, 400, Dunes, 1.5f, 8.0f, 1.5f,
+         QNM_Camera::kModeDrift, 130},
+        {u"Lighthouse", u"C:\\Quorrix\\Demo\\lighthouse.png", 400, 600, Tower, 1.0f, 12.0f, 1.0f,
+         QNM_Camera::kModePath, 100},
+        {u"Tiles", u"C:\\Quorrix\\Demo\\tiles.png", 400, 400, Tiles, 0.5f, 6.0f, 2.0f,
+         QNM_Camera::kModeOff, 100},
+        {u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, Aurora, 2.0f, 9.0f, 1.0f,
+         QNM_Camera::kModeDrift, 115},
+    };
+    QN_SlideShow_Light show;
+    DocResRecord tables;
+    for (const SlideSpec& spec : slides)
+        show.Slides().push_back(MakeSlide(spec, tables));
+    StoreEffect(tables, kBlurEffectId, resources.blurEffect);
+    StoreEffect(tables, kParticleEffectId, resources.particleEffect);
+    return WriteDocument(show, tables);
+}
+
+std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
+                                        uint32_t pictureHeight)
+{
+    QN_SlideShow_Light show;
+    DocResRecord tables;
+    const Shade shades[] = {Dunes, Tower, Tiles, Aurora};
+    for (int i = 0; i < slideCount; ++i)
+    {
+        const std::u16string path = u"C:\\Quorrix\\Sized\\picture" +
+                                    std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                    std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) +
+                                    u".png";
+        const SlideSpec spec = {u"Sized", path.c_str(), pictureWidth, pictureHeight, shades[i % 4],
+                                0.5f, 2.0f, 0.5f, QNM_Camera::kModeOff, 100};
+        show.Slides().push_back(MakeSlide(spec, tables));
+    }
+    return WriteDocument(show, tables);
+}

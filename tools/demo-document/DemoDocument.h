@@ -1,0 +1,25 @@
+// The demo document of our own: several slides of generated pictures of different shapes (so
+// fit and fill place them differently), with fades, a drifting camera and a camera path, and a
+// copy of every resource it uses. Written through the classes' own Write operations.
+#pragma once
+
+#include "document/Platform.h"
+
+#include <cstdint>
+#include <vector>
+
+struct DemoResources
+{
+    // Compiled stand-in effects stored in the document under their module ids, for the
+    // objects that draw through them (empty: not stored).
+    std::vector<uint8_t> blurEffect;     // "common_res.dll" 202
+    std::vector<uint8_t> particleEffect; // "common_res.dll" 185
+};
+
+// The whole document, header first.
+std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources);
+
+// A document of the given number of slides, each showing its own stored picture of the given
+// size (for measuring loading and render-target memory against the slide count).
+std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
+                                        uint32_t pictureHeight);
