@@ -200,6 +200,10 @@ TEST(CompiledEffects, CarryExactlyTheNamesTheProgramUses)
             EXPECT_EQ(actual.Columns, parameter.columns) << parameter.name;
             EXPECT_EQ(actual.Elements, 0u) << parameter.name;
         }
+        // The glow capture draws with whatever technique is current, at first the effect's first.
+        EXPECT_EQ(effect->GetCurrentTechnique(),
+                  effect->GetTechniqueByName(expected.techniques.front().name))
+            << expected.name;
         for (const auto& technique : expected.techniques)
         {
             const D3DXHANDLE handle = effect->GetTechniqueByName(technique.name);
