@@ -19,16 +19,6 @@ QVI_SmartTiming::QVI_SmartTiming()
     Notify(nullptr);
 }
 
-QVI_SmartTiming::QVI_SmartTiming(const QVI_SmartTiming& other)
-    : QN_IOF_Item(), MediaParamT<int>(other), timeMode(other.timeMode), flags(other.flags),
-      lastTime(other.lastTime), localTime(other.localTime), m_current(other.m_current),
-      m_defaultFadeIn(other.m_defaultFadeIn), m_defaultShownTime(other.m_defaultShownTime),
-      m_defaultFadeOut(other.m_defaultFadeOut)
-{
-    for (int type = 0; type < kTypeCount; ++type)
-        m_stored[type] = other.m_stored[type];
-}
-
 void QVI_SmartTiming::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(u"QVI_SmartTiming", kVersion);

@@ -32,7 +32,7 @@ public:
     QVI_SmartTiming();
     // Shares the current and the stored lines with the other holder; the type and time-mode
     // values are copied with fresh listeners and histories.
-    QVI_SmartTiming(const QVI_SmartTiming& other);
+    QVI_SmartTiming(const QVI_SmartTiming& other) = default;
     QVI_SmartTiming& operator=(const QVI_SmartTiming&) = delete;
 
     void Write(OutArchive& archive) const override;
@@ -58,6 +58,14 @@ public:
     float DefaultFadeIn() const { return m_defaultFadeIn; }
     float DefaultShownTime() const { return m_defaultShownTime; }
     float DefaultFadeOut() const { return m_defaultFadeOut; }
+    // The times (seconds) a line made later for this holder starts with; a sound sets them
+    // from the length of its data.
+    void SetDefaultTimes(float fadeIn, float shownTime, float fadeOut)
+    {
+        m_defaultFadeIn = fadeIn;
+        m_defaultShownTime = shownTime;
+        m_defaultFadeOut = fadeOut;
+    }
 
     MediaParamT<int> timeMode;
     int32_t flags = 0;
