@@ -117,4 +117,24 @@ TEST_F(ResmanTest, BlobsOfARecordAreServedToTheirLinks)
     EXPECT_EQ(m_manager->GetResourceBlobs(QN_FileLink3(FileLinkValue{u"C:\\s\\x.wav", 1})), nullptr)
         << "a plain file the document does not carry";
 }
+TEST_F(ResmanTest, ACollectedDocumentWritesWhatItRead)
+{
+    DocResRecord record = PictureRecord(2, {0.5f, 1.0f});
+    const FileLinkValue effect{u"common_res.dll", 202};
+    record.dataBlobs[effect].push_back(ResourceBlob(202, u"common_res.dll"));
+    ASSERT_TRUE(Load(record));
+    m_manager->CollectImageLink(QN_ImageFileLink(QN_FileLink3(kPicture)));
+    m_manager->CollectDataLink(QN_HLSLEffectFile(effect));
+    m_manager->CollectImageLink(QN_ImageFileLink()); // an empty path collects nothing
+
+    QN_IOF_W written;
+    OutArchive out(&written);
+    m_manager->Write(out);
+    QN_IOF_W header;
+    OutArchive(&header).WriteRecordHeader(u"QN_DocResManager", 4);
+    std::vector<uint8_t> expected = header.Bytes();
+    const std::vector<uint8_t> body = RecordBody(record);
+    expected.insert(expected.end(), body.begin(), body.end());
+    EXPECT_EQ(written.Bytes(), expected) << "the pictures, durations and data it was read with";
+}
 } // namespace

@@ -129,6 +129,43 @@ TEST_F(ResmanTest, AMalformedModulePictureLeavesAnEmptyEntry)
     EXPECT_FALSE(absent.IsLoaded());
 }
 
+TEST_F(ResmanTest, AModulePictureReadsItsFramesAndDurations)
+{
+    const QN_FileLink3 link(400, u"missing_res.dll"); // unopened: the program's own "DDS" 400
+    const ImageTextures& image = m_manager->GetModuleImage(link);
+    ASSERT_EQ(image.textures.size(), 3u);
+    for (const TexturePtr& texture : image.textures)
+        EXPECT_TRUE(texture);
+    EXPECT_EQ(image.durations, (std::vector<float>{0.5f, 1.0f, 1.0f}))
+        << "two durations for three frames";
+    EXPECT_EQ(std::make_pair(image.width, image.height), std::make_pair(512u, 512u))
+        << "the last frame's size stays";
+    EXPECT_EQ(m_manager->Tables().blobStore.at(link.Value()).size(), 3u);
+    const std::vector<QN_ImageFileLink> links = {QN_ImageFileLink(link), QN_ImageFileLink(link)};
+    const auto images = m_manager->GetModuleImages(links);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0], &image);
+    EXPECT_EQ(images[1], &image);
+}
+
+TEST_F(ResmanTest, AnImageLinkForAFileTakesItsDuration)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "resman_link.png";
+    const auto png = MakePng(4, 4, 0);
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    const auto link = m_manager->MakeImageLink(2.5f, qvi_string(file.begin(), file.end()));
+    EXPECT_NE(link->Stamp(), 0) << "the file's modification time";
+    const ImageTextures& image = m_manager->GetImage(*link);
+    EXPECT_FALSE(image.IsLoaded()) << "a file the document does not carry is not decoded";
+    EXPECT_EQ(image.durations, std::vector<float>{2.5f});
+    std::remove(file.c_str());
+}
+
 TEST_F(ResmanTest, AddedFramesGetOneDurationEach)
 {
     std::vector<ResourceBlob> frames;
