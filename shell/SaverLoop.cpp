@@ -233,7 +233,13 @@ void CD3DScreensaver::StopSaver()
         return;
     if (m_olderWindows && m_mode == SaverMode::FullScreen && m_verifyPassword)
     {
-        ReleaseUnits();
+        ReleaseUnitDevices();
+        for (int i = 0; i < m_adapterCount; ++i)
+            if (m_adapters[i] && m_adapters[i]->window)
+            {
+                ShowWindow(m_adapters[i]->window, SW_RESTORE);
+                ShowWindow(m_adapters[i]->window, SW_SHOWMAXIMIZED);
+            }
         m_passwordDialogOpen = true;
         const BOOL accepted = m_verifyPassword(m_mainWindow);
         m_passwordDialogOpen = false;
@@ -241,9 +247,10 @@ void CD3DScreensaver::StopSaver()
         {
             SetCursor(nullptr);
             m_mouseMoveCount = 0;
-            CreateDevices();
+            RecreateUnitDevices();
             return;
         }
+        m_unitCount = 0;
     }
     ShutdownSaver();
 }
@@ -261,35 +268,4 @@ void CD3DScreensaver::ShutdownSaver()
         m_verifyPassword = nullptr;
     }
     PostQuitMessage(0);
-}
-
-void CD3DScreensaver::ReleaseUnits()
-{
-    m_unitCount = 0;
-    m_d3d.Reset();
-}
-
-void CD3DScreensaver::CreateDevices()
-{
-    m_windowed = m_mode != SaverMode::FullScreen;
-    if (m_windowed)
-    {
-        GetClientRect(m_mainWindow, &m_saverRect);
-        m_renderRect = m_saverRect;
-    }
-    // Device creation is not available in this build: the saver shows why instead.
-    EnterErrorState(static_cast<HRESULT>(m_mode == SaverMode::Preview ? 0x8200000fu
-                                                                      : 0x8200000eu));
-    m_mouseMoveCount = 0;
-}
-
-void CD3DScreensaver::RenderFrame()
-{
-    const LONGLONG now = ReadClockTicks();
-    const double frequency = static_cast<double>(m_counterFrequency.QuadPart);
-    m_appTime = static_cast<float>((now - m_clockBase) / frequency);
-    m_elapsedTime = static_cast<float>((now - m_lastFrame) / frequency);
-    m_lastFrame = now;
-    OnFrameStart();
-    UpdateFrameStats();
 }

@@ -65,13 +65,19 @@ HRESULT CD3DScreensaver::Create(HINSTANCE instance)
         EnterErrorState(kErrNoDirect3D);
         return S_OK;
     }
-    const HRESULT hr = OnBeforeEnumeration();
-    if (FAILED(hr))
+    const HRESULT prepared = OnBeforeEnumeration();
+    if (FAILED(prepared))
     {
-        EnterErrorState(hr);
+        EnterErrorState(prepared);
         return S_OK;
     }
-    if (m_d3d->GetAdapterCount() == 0)
+    const HRESULT listed = EnumerateAdapters();
+    if (FAILED(listed))
+    {
+        EnterErrorState(listed);
+        return S_OK;
+    }
+    if (!HasUsableAdapter())
     {
         EnterErrorState(kErrNoCompatibleDevices);
         return S_OK;
@@ -198,6 +204,9 @@ int CD3DScreensaver::Run()
     case SaverMode::NoAction:
         break;
     }
+    for (auto& adapter : m_adapters)
+        adapter.reset();
+    m_adapterCount = 0;
     m_d3d.Reset();
     return 0;
 }

@@ -6,8 +6,14 @@
 #include <d3d9.h>
 
 #include "document/ComPtr.h"
+#include "shell/AdapterRecord.h"
 #include "shell/CommandLine.h"
+#include "shell/DeviceProbe.h"
 #include "shell/Monitors.h"
+#include "shell/RenderUnit.h"
+
+#include <memory>
+#include <vector>
 
 class CD3DScreensaver
 {
@@ -24,8 +30,8 @@ public:
     virtual void PaintError(HWND window, HDC dc);
     virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual INT_PTR SoundDlgProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-    virtual void DescribeDevices() {}
-    virtual void UpdateFrameStats() {}
+    virtual void DescribeDevices();
+    virtual void UpdateFrameStats();
     virtual bool GetErrorText(HRESULT code, wchar_t* buffer, UINT bufferSize);
     virtual void SelectMonitor(int) {}
     virtual HRESULT OnBeforeEnumeration() { return S_OK; }
@@ -42,6 +48,17 @@ public:
     virtual void OnMusicEvent(long) {}
 
     SaverMode ParseCommandLine(const wchar_t* commandLine);
+    HRESULT EnumerateAdapters();
+    int FindBestAdapter() const;
+    void CreateDevices();
+    HRESULT CreateFullscreenUnit(RenderUnit& unit);
+    HRESULT CreateWindowedUnit(RenderUnit& unit);
+    void SelectUnit(int index);
+    void ReadScreenSettings(SettingsStore& store);
+    void WriteScreenSettings(SettingsStore& store);
+    void ShowDisplayDialog(HWND owner);
+    INT_PTR DisplayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void SetupDisplayDialog(HWND dialog);
     HRESULT CreateSaverWindows();
     void ChangePassword();
     HRESULT RunSaverLoop();
@@ -55,13 +72,29 @@ public:
     HWND MainWindow() const { return m_mainWindow; }
     bool InErrorState() const { return m_errorFlag; }
     HRESULT ErrorCode() const { return m_errorCode; }
+    IDirect3D9* Direct3D() const { return m_d3d.Get(); }
+    IDirect3DDevice9* CurrentDevice() const { return m_device.Get(); }
+    const D3DSURFACE_DESC& BackBufferDesc() const { return m_backBufferDesc; }
 
     static CD3DScreensaver* Instance() { return s_instance; }
 
 protected:
     void EnterErrorState(HRESULT code);
-    void CreateDevices();
     void RenderFrame();
+    bool RenderUnitFrame(RenderUnit& unit);
+    void ResetUnitDevice(RenderUnit& unit);
+    void StartUnits();
+    void ReleaseUnitDevices();
+    void RecreateUnitDevices();
+    void PlaceMonitorWindows();
+    HRESULT EnumerateAdapter(UINT index);
+    void EnumerateDevice(UINT index, D3DDEVTYPE type, const std::vector<ModeRecord>& modes);
+    HRESULT CreateFullscreenDevice(RenderUnit& unit, const AdapterRecord& adapter,
+                                   const ModeRecord& mode);
+    bool IsDeviceTypeTried(D3DDEVTYPE type) const;
+    DeviceRequirements Requirements() const;
+    bool HasUsableAdapter() const;
+    AdapterRecord* BestAdapter() const;
     void StartClock();
     void WaitForPreviewPause();
     void LoadPasswordCheck();
@@ -86,14 +119,20 @@ protected:
 
     MonitorRecord m_monitors[kMaxMonitors];
     int m_monitorCount = 0;
+    RenderUnit m_units[kMaxRenderUnits];
     int m_unitCount = 0;
+    std::unique_ptr<AdapterRecord> m_adapters[kMaxAdapters];
+    int m_adapterCount = 0;
 
     DX_ComPtr<IDirect3D9> m_d3d;
+    DX_ComPtr<IDirect3DDevice9> m_device;
+    D3DSURFACE_DESC m_backBufferDesc = {};
 
     RECT m_saverRect = {};
     RECT m_renderRect = {};
     wchar_t m_title[200] = L"Screen Saver";
     bool m_allowReferenceDevice = false;
+    bool m_softwareDeviceRegistered = false; // this saver plugs in no software rasteriser
     bool m_useDepthBuffer = false;
     bool m_multithreadedDevice = false;
     bool m_allScreensSame = true;
@@ -105,6 +144,10 @@ protected:
 
     float m_appTime = 0.0f;
     float m_elapsedTime = 0.0f;
+    float m_framesPerSecond = 0.0f;
+    qvi_string m_deviceStats;
+    qvi_string m_frameStats;
+    bool m_storedAllScreensSame = false;
 
 private:
     LONGLONG ReadClockTicks() const;
@@ -114,6 +157,11 @@ private:
     LONGLONG m_clockBase = 0;
     LONGLONG m_lastFrame = 0;
     DWORD m_lastErrorBoxMove = 0;
+    float m_lastStatsTime = 0.0f;
+    DWORD m_framesSinceStats = 0;
+    // The display dialog's copies for Cancel.
+    std::vector<AdapterRecord> m_adapterBackup;
+    bool m_allScreensSameBackup = false;
 
     static CD3DScreensaver* s_instance;
 };

@@ -1,5 +1,6 @@
 // The saver run as the host runs it: its own process, its windows watched from outside.
 #include "tests/shell/SaverProcess.h"
+#include "tests/shell/TestSettingsKey.h"
 
 #include <gtest/gtest.h>
 
@@ -9,47 +10,6 @@ namespace
 {
 constexpr DWORD kStartTimeout = 10000;
 constexpr DWORD kExitTimeout = 10000;
-
-// The bounding box of the light pixels on the screen inside a window's client area: the error
-// box is painted in the window colour on black.
-RECT LightRegionOf(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    const int width = client.right, height = client.bottom;
-
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-
-    RECT found = {width, height, 0, 0};
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((pixels[y * width + x] & 0xFF) > 0xC0)
-            {
-                found.left = std::min<LONG>(found.left, x);
-                found.top = std::min<LONG>(found.top, y);
-                found.right = std::max<LONG>(found.right, x + 1);
-                found.bottom = std::max<LONG>(found.bottom, y + 1);
-            }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return found;
-}
 
 RECT ClientRectOf(HWND window)
 {
@@ -105,8 +65,9 @@ TEST(SaverModes, NoActionEndsAtOnceWithoutAWindow)
     }
 }
 
-TEST(SaverModes, TestWindowShowsTheMovingErrorBoxAndIgnoresInput)
+TEST(SaverModes, TestWindowDrawsWithADeviceAndIgnoresInput)
 {
+    TestSettingsKey settings;
     SaverProcess saver(L"/t");
     const HWND window = saver.WaitForSaverWindow(kStartTimeout);
     ASSERT_NE(window, nullptr);
@@ -116,20 +77,9 @@ TEST(SaverModes, TestWindowShowsTheMovingErrorBoxAndIgnoresInput)
     EXPECT_EQ(client.bottom, 400);
     EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION);
 
-    RECT first = {};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            first = LightRegionOf(window);
-            return first.right - first.left >= 290;
-        },
-        kStartTimeout))
-        << "no error box appeared";
-    EXPECT_NEAR(first.right - first.left, 300, 2);
-    EXPECT_NEAR(first.bottom - first.top, 150, 2);
-    PumpMessagesFor(700);
-    const RECT later = LightRegionOf(window);
-    EXPECT_GT(later.left, first.left) << "the box moves right at first";
-    EXPECT_GT(later.top, first.top) << "and down";
+    // With a device the window shows black frames; without one the error box would appear.
+    EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000))
+        << "the error box appeared: no device was created for the test window";
 
     PostMessageW(window, WM_KEYDOWN, 'A', 0);
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
@@ -138,6 +88,34 @@ TEST(SaverModes, TestWindowShowsTheMovingErrorBoxAndIgnoresInput)
         PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(20 + i * 7, 30 + i * 5));
     PostMessageW(window, WM_ACTIVATEAPP, FALSE, 0);
     EXPECT_EQ(saver.WaitForExit(1500), STILL_ACTIVE) << "input must not end the test window";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
+}
+
+TEST(SaverModes, TestWindowWithHardwareDisabledShowsTheMovingErrorBox)
+{
+    TestSettingsKey settings;
+    // No "Adapter ID" stored: the choices apply to whatever adapter drives the first monitor.
+    settings.PutDword(L"Screen 1", L"Disable Hardware", 1);
+    SaverProcess saver(L"/t");
+    const HWND window = saver.WaitForSaverWindow(kStartTimeout);
+    ASSERT_NE(window, nullptr);
+
+    RECT first = {};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            first = LightRegionOf(window);
+            return first.right - first.left >= 290;
+        },
+        kStartTimeout))
+        << "no error box appeared: the disabled hardware device was used";
+    EXPECT_NEAR(first.right - first.left, 300, 2);
+    EXPECT_NEAR(first.bottom - first.top, 150, 2);
+    PumpMessagesFor(700);
+    const RECT later = LightRegionOf(window);
+    EXPECT_GT(later.left, first.left) << "the box moves right at first";
+    EXPECT_GT(later.top, first.top) << "and down";
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
@@ -244,4 +222,32 @@ TEST(SaverModes, FullScreenEndsOnTheSixthMouseMoveNotTheFifth)
     GetCursorPos(&cursor);
     PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x + 200, cursor.y + 3));
     EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u) << "the sixth ends it";
+}
+
+TEST(SaverModes, FullScreenDrawsWithADevice)
+{
+    TestSettingsKey settings;
+    SaverProcess saver(L"/s");
+    const HWND window = StartFullScreen(saver);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000))
+        << "the error box appeared: no full-screen device was created";
+    EXPECT_FALSE(settings.Raw(L"Screen 1", L"Width"))
+        << "the first mode worked: nothing is written back";
+    PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
+}
+
+TEST(SaverModes, FullScreenWithHardwareDisabledAndNoSoftwareLeavesTheScreenBlack)
+{
+    // No unit at all: the monitor keeps its black window, and there is no error to show.
+    TestSettingsKey settings;
+    settings.PutDword(L"Screen 1", L"Disable Hardware", 1);
+    SaverProcess saver(L"/s");
+    const HWND window = StartFullScreen(saver);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000));
+    EXPECT_EQ(settings.Dword(L"Screen 1", L"Disable Hardware"), 1u) << "the choice is kept";
+    PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
 }

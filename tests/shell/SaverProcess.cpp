@@ -1,5 +1,8 @@
 #include "tests/shell/SaverProcess.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace
 {
 constexpr wchar_t kSaverClass[] = L"D3DSaverWndClass";
@@ -17,15 +20,18 @@ std::wstring SaverPath()
 struct WindowSearch
 {
     DWORD processId;
+    const wchar_t* className;
+    const wchar_t* title;
     std::vector<HWND>* found;
 };
 
-BOOL CALLBACK CollectSaverWindow(HWND window, LPARAM context)
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context)
 {
     auto* search = reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && WindowClassName(window) == kSaverClass)
+    if (owner == search->processId && WindowClassName(window) == search->className &&
+        (!search->title || WindowTitle(window) == search->title))
         search->found->push_back(window);
     return TRUE;
 }
@@ -105,21 +111,77 @@ DWORD SaverProcess::WaitForExit(DWORD milliseconds)
 
 std::vector<HWND> SaverProcess::SaverWindows() const
 {
+    return WindowsOf(kSaverClass);
+}
+
+std::vector<HWND> SaverProcess::WindowsOf(const wchar_t* className, const wchar_t* title) const
+{
     std::vector<HWND> found;
-    WindowSearch search = {m_processId, &found};
-    EnumWindows(CollectSaverWindow, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search = {m_processId, className, title, &found};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return found;
 }
 
-HWND SaverProcess::WaitForSaverWindow(DWORD milliseconds)
+HWND SaverProcess::WaitForWindow(const wchar_t* className, const wchar_t* title,
+                                 DWORD milliseconds)
 {
     HWND window = nullptr;
     WaitUntil(
         [&] {
-            const auto windows = SaverWindows();
+            const auto windows = WindowsOf(className, title);
             window = windows.empty() ? nullptr : windows.front();
             return window != nullptr;
         },
         milliseconds);
     return window;
+}
+
+HWND SaverProcess::WaitForSaverWindow(DWORD milliseconds)
+{
+    return WaitForWindow(kSaverClass, nullptr, milliseconds);
+}
+
+RECT LightRegionOf(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const int width = client.right, height = client.bottom;
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+
+    RECT found = {width, height, 0, 0};
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[y * width + x] & 0xFF) > 0xC0)
+            {
+                found.left = std::min<LONG>(found.left, x);
+                found.top = std::min<LONG>(found.top, y);
+                found.right = std::max<LONG>(found.right, x + 1);
+                found.bottom = std::max<LONG>(found.bottom, y + 1);
+            }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+bool HasLightPixels(HWND window)
+{
+    const RECT light = LightRegionOf(window);
+    return light.right > light.left;
 }

@@ -21,6 +21,11 @@ public:
     DWORD WaitForExit(DWORD milliseconds);
     // The process's top-level windows of the saver's class.
     std::vector<HWND> SaverWindows() const;
+    // The process's top-level windows of a class (dialogs: "#32770"), with the given title when
+    // one is given.
+    std::vector<HWND> WindowsOf(const wchar_t* className, const wchar_t* title = nullptr) const;
+    // Polls until the process has such a window, or the time runs out.
+    HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD milliseconds);
     // Polls until the saver has a top-level window, or the time runs out.
     HWND WaitForSaverWindow(DWORD milliseconds);
 
@@ -37,3 +42,8 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 
 std::wstring WindowClassName(HWND window);
 std::wstring WindowTitle(HWND window);
+
+// The bounding box of the light pixels on the screen inside a window's client area (empty when
+// there are none): the error box is painted in the window colour on black.
+RECT LightRegionOf(HWND window);
+bool HasLightPixels(HWND window);
