@@ -224,3 +224,11 @@ void AssignRead(MediaParamTB<T>& param, const T& readValue, ParamRead mode)
     if (mode == ParamRead::Refreshing)
         param.Notify(nullptr);
 }
+
+// The value stored as it is and the undo control brought up to date; nobody else is told.
+template <class T>
+void StoreQuietlyWithUndo(MediaParamT<T>& param, const T& newValue)
+{
+    param.value = newValue;
+    param.UndoControl().OnChanged(nullptr);
+}

@@ -1,0 +1,53 @@
+#include "sound/MusicPlaylist.h"
+
+#include "sound/MusicGraph.h"
+#include "sound/TempFiles.h"
+
+void MusicPlaylist::Start(const std::vector<const DataBlob*>& tracks)
+{
+    m_files.clear();
+    for (const DataBlob* track : tracks)
+        m_files.push_back(track ? WriteTrackTempFile(*track) : std::nullopt);
+    m_cursor.Start(m_files.size(), Player());
+}
+
+void MusicPlaylist::OnMusicEvent(long code)
+{
+    if (code != kMusicTrackEnded)
+        return;
+    if (m_cursor.OnTrackEnd(Player()) == PlaylistStep::Rewind)
+        RewindMusic();
+}
+
+void MusicPlaylist::Resume()
+{
+    if (m_files.empty())
+        return;
+    if (!MusicGraph().Exists())
+    {
+        RebuildMusicGraph();
+        m_cursor.OnGraphRebuilt(Player());
+    }
+    else if (m_cursor.OnTrackEnd(Player()) == PlaylistStep::Rewind)
+        RewindMusic();
+}
+
+TrackPlayer MusicPlaylist::Player()
+{
+    return [this](size_t track) { return PlayTrack(track); };
+}
+
+bool MusicPlaylist::PlayTrack(size_t track)
+{
+    if (track >= m_files.size() || !m_files[track] || !PlayMusicFile(*m_files[track]))
+        return false;
+    ApplySettings();
+    return true;
+}
+
+void MusicPlaylist::ApplySettings()
+{
+    const MusicSettings settings = m_settings ? m_settings() : MusicSettings{};
+    SetMusicSettings(settings.volume, settings.balance, settings.muted);
+    SetMusicVolume(settings.muted);
+}

@@ -1,0 +1,54 @@
+// One render unit's playlist music: the embedded tracks made playable from temporary files,
+// the cursor of the next track, and the settings read again at every track. Everything plays
+// through the process-wide music graph.
+#pragma once
+
+#include "document/Platform.h"
+#include "sound/PlaylistCursor.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DataBlob;
+
+struct MusicSettings
+{
+    uint32_t volume = 100;
+    uint32_t balance = 50;
+    bool muted = false;
+};
+
+// Reads the settings as they are now (the user may change them while the saver runs).
+using MusicSettingsReader = std::function<MusicSettings()>;
+
+// EC_COMPLETE: the playing track has ended.
+constexpr long kMusicTrackEnded = 1;
+
+class MusicPlaylist
+{
+public:
+    explicit MusicPlaylist(MusicSettingsReader settings) : m_settings(std::move(settings)) {}
+
+    // Writes every track's bytes to a temporary file (a track without bytes, or whose file
+    // cannot be written, is never played) and plays the first that plays.
+    void Start(const std::vector<const DataBlob*>& tracks);
+    // A music event: at the end of a track, the next one.
+    void OnMusicEvent(long code);
+    // After a device reset released the graph: a new graph, and the playlist moves on.
+    void Resume();
+
+    // The temporary file of each track; none for a track that cannot be played.
+    const std::vector<std::optional<qvi_string>>& Files() const { return m_files; }
+    const PlaylistCursor& Cursor() const { return m_cursor; }
+
+private:
+    TrackPlayer Player();
+    bool PlayTrack(size_t track);
+    void ApplySettings();
+
+    MusicSettingsReader m_settings;
+    std::vector<std::optional<qvi_string>> m_files;
+    PlaylistCursor m_cursor;
+};
