@@ -224,18 +224,35 @@ TEST(SaverModes, FullScreenEndsOnTheSixthMouseMoveNotTheFifth)
     EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u) << "the sixth ends it";
 }
 
-TEST(SaverModes, FullScreenDrawsWithADevice)
+TEST(SaverModes, FullScreenDrawsWithADeviceInTheChosenMode)
 {
-    TestSettingsKey settings;
-    SaverProcess saver(L"/s");
-    const HWND window = StartFullScreen(saver);
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000))
-        << "the error box appeared: no full-screen device was created";
-    EXPECT_FALSE(settings.Raw(L"Screen 1", L"Width"))
-        << "the first mode worked: nothing is written back";
-    PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u);
+    const struct { const char* fault; DWORD width, height, format; } cases[] = {
+        {"automatic mode failed", 0, 0, 0},
+        {"the stored mode, which the device lists, failed or was written back", 1024, 768, 22},
+        {"a stored mode the device does not list was not replaced by the automatic one", 800,
+         600, 22},
+    };
+    for (const auto& c : cases)
+    {
+        TestSettingsKey settings;
+        if (c.width)
+        {
+            settings.PutDword(L"Screen 1", L"Width", c.width);
+            settings.PutDword(L"Screen 1", L"Height", c.height);
+            settings.PutDword(L"Screen 1", L"Format", c.format);
+        }
+        SaverProcess saver(L"/s");
+        const HWND window = StartFullScreen(saver);
+        ASSERT_NE(window, nullptr) << c.fault;
+        EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000))
+            << c.fault << ": the error box appeared, no full-screen device was created";
+        EXPECT_FALSE(settings.Raw(L"Screen 1", L"Adapter ID"))
+            << c.fault << ": no fall-back happened, so nothing is written";
+        if (c.width)
+            EXPECT_EQ(settings.Dword(L"Screen 1", L"Width"), c.width) << c.fault;
+        PostMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+        EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u) << c.fault;
+    }
 }
 
 TEST(SaverModes, FullScreenWithHardwareDisabledAndNoSoftwareLeavesTheScreenBlack)

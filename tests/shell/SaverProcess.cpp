@@ -128,8 +128,10 @@ HWND SaverProcess::WaitForWindow(const wchar_t* className, const wchar_t* title,
     HWND window = nullptr;
     WaitUntil(
         [&] {
-            const auto windows = WindowsOf(className, title);
-            window = windows.empty() ? nullptr : windows.front();
+            // A dialog is shown only once its initialisation is done.
+            for (const HWND candidate : WindowsOf(className, title))
+                if (IsWindowVisible(candidate))
+                    window = candidate;
             return window != nullptr;
         },
         milliseconds);

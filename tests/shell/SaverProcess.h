@@ -24,7 +24,7 @@ public:
     // The process's top-level windows of a class (dialogs: "#32770"), with the given title when
     // one is given.
     std::vector<HWND> WindowsOf(const wchar_t* className, const wchar_t* title = nullptr) const;
-    // Polls until the process has such a window, or the time runs out.
+    // Polls until the process shows such a window, or the time runs out.
     HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD milliseconds);
     // Polls until the saver has a top-level window, or the time runs out.
     HWND WaitForSaverWindow(DWORD milliseconds);
