@@ -6,6 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+// The vertex of every sprite and particle batch: position, ARGB colour (alpha in the top byte),
+// texture coordinates; flexible vertex format XYZ | DIFFUSE | TEX1.
+namespace DX_V
+{
+struct PCT
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(PCT) == 24, "XYZ|DIFFUSE|TEX1 vertex layout");
+constexpr uint32_t kPCTFvf = 0x142;
+} // namespace DX_V
+
 // Quads one batch holds: 4 x 16383 = 65532 vertices stay addressable by 16-bit indices.
 constexpr uint32_t kMaxQuadsPerBatch = 0x3fff;
 constexpr uint32_t kIndicesPerQuad = 6;

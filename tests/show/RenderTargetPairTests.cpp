@@ -1,0 +1,92 @@
+// The ping-pong pair on a device: a push, a swap and a pop keep what each pass drew in its own
+// target and give the back buffer back untouched; a pair without targets binds nothing.
+#include "document/device/CurrentDevice.h"
+#include "document/device/RenderTargetPair.h"
+#include "show/TextureCopy.h"
+#include "tests/device/TestDevice.h"
+#include "tests/show/ShowTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t kBackBufferColour = 0x0000ff;
+
+class PairTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
+        SetCurrentDevice(m_device.Device());
+        device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000 | kBackBufferColour, 1.0f, 0);
+    }
+    void TearDown() override { SetCurrentDevice(nullptr); }
+
+    IDirect3DDevice9* device() const { return m_device.Device(); }
+
+    uint32_t BackBufferCentre() const
+    {
+        std::vector<uint32_t> pixels;
+        UINT width = 0, height = 0;
+        if (FAILED(m_device.ReadRenderTarget(pixels, width, height)) || pixels.empty())
+            return 0xdeadbeef;
+        return Rgb(pixels[(height / 2) * width + width / 2]);
+    }
+
+    uint32_t TextureCentre(const TexturePtr& texture) const
+    {
+        const std::vector<D3DCOLOR> pixels = ReadTexture(device(), texture.Get());
+        return pixels.empty() ? 0xdeadbeef : Rgb(pixels[pixels.size() / 2 + 16]);
+    }
+
+    TestDevice m_device{64, 64};
+};
+} // namespace
+
+TEST_F(PairTest, PushSwapPopRoundTripsPixels)
+{
+    RenderTargetPair pair;
+    ASSERT_TRUE(pair.Create(32, 32));
+    const TexturePtr firstTarget = pair.Current();
+    ASSERT_EQ(pair.BeginRender(pair.Current()), S_OK);
+    device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff00ff00, 1.0f, 0); // the first pass
+    const TexturePtr drawn = pair.Swap();
+    EXPECT_EQ(drawn.Get(), firstTarget.Get()) << "the swap hands back the target drawn before";
+    EXPECT_NE(pair.Current().Get(), firstTarget.Get()) << "drawing continues in the other one";
+    EXPECT_EQ(TextureCentre(pair.Current()), 0x000000u) << "the new target starts opaque black";
+    device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffff0000, 1.0f, 0); // the second pass
+    pair.EndRender();
+
+    EXPECT_EQ(TextureCentre(drawn), 0x00ff00u) << "the first pass's pixels survive the swap";
+    EXPECT_EQ(TextureCentre(pair.Current()), 0xff0000u) << "the second pass drew into the other";
+    EXPECT_EQ(BackBufferCentre(), kBackBufferColour) << "the pop binds the back buffer again";
+
+    ASSERT_EQ(pair.BeginRender(pair.Current()), S_OK);
+    const TexturePtr second = pair.Swap();
+    const TexturePtr third = pair.Swap();
+    pair.EndRender();
+    EXPECT_NE(second.Get(), firstTarget.Get()) << "swaps return the two targets alternately";
+    EXPECT_EQ(third.Get(), firstTarget.Get()) << "the second swap returns the first's current";
+
+    const TexturePtr copy = CopyTexture(drawn, 16, 16, D3DFMT_A8R8G8B8);
+    ASSERT_TRUE(copy) << "a render target can be copied into a managed texture";
+    D3DSURFACE_DESC desc = {};
+    copy->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 16u);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+    EXPECT_FALSE(CopyTexture(TexturePtr(), 16, 16, D3DFMT_A8R8G8B8)) << "no source, no copy";
+}
+
+TEST_F(PairTest, APairWithoutTargetsIsNeverBound)
+{
+    RenderTargetPair pair;
+    EXPECT_FALSE(pair.Create(0, 600)) << "a zero side fails";
+    EXPECT_FALSE(pair.HasTargets());
+    EXPECT_TRUE(FAILED(pair.BeginRender(pair.Current()))) << "there is nothing to bind";
+    device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xffffff00, 1.0f, 0);
+    EXPECT_EQ(BackBufferCentre(), 0xffff00u) << "drawing still goes to the back buffer";
+    pair.EndRender(); // an unpaired pop
+    EXPECT_EQ(BackBufferCentre(), 0xffff00u) << "popping without a push changes nothing";
+    EXPECT_FALSE(pair.Swap()) << "a swap of an empty pair hands back nothing";
+}
