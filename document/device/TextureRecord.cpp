@@ -1,5 +1,7 @@
 #include "document/device/TextureRecord.h"
 
+#include "document/FrameSequence.h"
+
 float PictureRatio(uint32_t width, uint32_t height)
 {
     return width == 0 ? 0.0f : static_cast<float>(height) / static_cast<float>(width);
@@ -36,6 +38,14 @@ TextureRecord ImageTextures::GetFirstTexture() const
     first.height = height;
     first.ratio = ratio;
     return first;
+}
+
+void ImageTextures::AdvanceFrame(float t)
+{
+    FrameClock state{frameClock, frameIndex};
+    ::AdvanceFrame(durations, t, state);
+    frameClock = state.clock;
+    frameIndex = state.index;
 }
 
 ImageTextureInfo::ImageTextureInfo(const ImageTextures& image)

@@ -46,6 +46,9 @@ struct ImageTextures : TextureFrames
     void TakeSize(const TextureRecord& record);
     // Frame 0's texture with the picture's size; no texture when there is no frame.
     TextureRecord GetFirstTexture() const;
+    // Steps the frame sequence at time t in seconds: one frame at most per call
+    // (document/FrameSequence.h).
+    void AdvanceFrame(float t);
 };
 
 // A picture decoded from frame files, with the size of the image and of its first texture.

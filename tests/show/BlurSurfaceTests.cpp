@@ -1,6 +1,7 @@
 // The blur surface on a device with the compiled blur effect: a one-pixel line captured into
 // the first target comes back spread over its neighbours; sizes follow the quality; without
 // targets nothing is bound or pushed.
+#include "document/DocumentSlot.h"
 #include "document/device/CurrentDevice.h"
 #include "show/QVI_BlurSurface.h"
 #include "show/QuadBuffer.h"
@@ -174,4 +175,23 @@ TEST_F(BlurSurfaceTest, WithoutTargetsNothingIsBoundOrPushed)
     DX_ComPtr<IDirect3DSurface9> bound;
     m_device.Device()->GetRenderTarget(0, &bound);
     EXPECT_EQ(bound.Get(), backBuffer.Get());
+}
+
+TEST_F(BlurSurfaceTest, DeviceLossGoesThroughTheCurrentDocument)
+{
+    QVI_DocResManager document;
+    MakeCurrentDocument(&document);
+    {
+        QVI_BlurSurface blur;
+        EXPECT_EQ(document.Registry().Size(), 1u) << "a blur surface registers when it is made";
+        blur.sourceWidth = blur.sourceHeight = kSource;
+        ASSERT_EQ(blur.CreateTargets(), S_OK);
+        document.Registry().ReleaseAll();
+        EXPECT_FALSE(blur.Target(0)) << "the lost device releases the default-pool targets";
+        EXPECT_FALSE(blur.Target(1));
+        document.Registry().RestoreAll();
+        EXPECT_EQ(TargetSize(blur.Target(1)).width, kSource) << "the reset restores them";
+    }
+    EXPECT_EQ(document.Registry().Size(), 0u) << "a destroyed surface leaves the registry";
+    MakeCurrentDocument(nullptr);
 }
