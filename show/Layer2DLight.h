@@ -145,6 +145,8 @@ public:
     void PublishLayerView() const;
     // Whether a render-target pass is bound (the push found a target).
     bool TargetPushed() const { return m_targetPushed; }
+    // The bytes the layer's render targets take now (0 without targets).
+    uint64_t RenderTargetBytes() const;
 
     QN_ImageFileLink& BackgroundLink() { return m_backgroundLink; }
     const QN_ImageFileLink& BackgroundLink() const { return m_backgroundLink; }
@@ -172,6 +174,8 @@ private:
     void SetSource(TextureHolder texture) { m_source = std::move(texture); }
     // The background quad takes the link's picture from the current document.
     void LoadPicture();
+    // The render-target pair at the largest multiple of the back buffer the device makes.
+    void CreateRenderTarget();
     // The sizes of render target 0 and the back buffer, for the camera.
     void CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const;
     uint32_t PictureWidth() const;

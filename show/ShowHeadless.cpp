@@ -50,6 +50,11 @@ void QN_2D_Light::LayerDeviceDeleter::operator()(LayerDevice* device) const
     delete device;
 }
 
+uint64_t QN_2D_Light::RenderTargetBytes() const
+{
+    return 0;
+}
+
 bool QN_2D_Light::BeginTargetPass(SurfaceSize&)
 {
     return false;

@@ -118,8 +118,7 @@ int QN_SlideShow_Light::Update(float time)
         const bool holds = Holds(outgoing);
         if (CycleOver(time - m_slideStart, outgoing))
             ChangeSlide(time);
-        SetFadeAlpha(FadeAlpha(SlideFadeAmount(time - m_slideStart, fadeIn, display, fadeOut,
-                                               holds)));
+        SetFadeAmount(SlideFadeAmount(time - m_slideStart, fadeIn, display, fadeOut, holds));
     }
     m_currentSlide->Update(time - m_slideStart);
     return 0;
@@ -132,12 +131,15 @@ void QN_SlideShow_Light::Begin(float time)
     m_slideStart = time - m_currentSlide->fadeIn.value;
     StartSlide();
     CreateFadeQuad();
-    SetFadeAlpha(0);
+    SetFadeAmount(0.0f);
 }
 
+// The outgoing slide lets its render targets go: only the slide being shown holds any, so
+// their memory does not grow with the number of slides. Its next start restores them.
 void QN_SlideShow_Light::ChangeSlide(float time)
 {
     m_currentSlide->SetObjectsActive(false);
+    m_currentSlide->ReleaseDeviceObjects();
     const size_t index = static_cast<size_t>(m_nextSlideIndex) < m_slides.size()
                              ? static_cast<size_t>(m_nextSlideIndex)
                              : 0;
@@ -195,8 +197,9 @@ ScreenQuad& QN_SlideShow_Light::InitFadeQuad(ScreenQuad& quad)
     return quad;
 }
 
-void QN_SlideShow_Light::SetFadeAlpha(uint8_t alpha)
+void QN_SlideShow_Light::SetFadeAmount(float amount)
 {
-    m_fadeAlpha = alpha;
+    m_fadeAmount = amount;
+    m_fadeAlpha = FadeAlpha(amount);
     ApplyFadeAlpha();
 }

@@ -68,7 +68,7 @@ public:
 private:
     void Begin(float time);
     void ChangeSlide(float time);
-    void SetFadeAlpha(uint8_t alpha);
+    void SetFadeAmount(float amount);
     // The device half of the fade quad: a pre-transformed black quad over the viewport whose
     // four alphas are the fade amount.
     void CreateFadeQuad();
@@ -85,6 +85,7 @@ private:
         void operator()(FadeQuad* quad) const;
     };
     std::unique_ptr<FadeQuad, FadeQuadDeleter> m_fadeQuad;
+    float m_fadeAmount = 0.0f;
     uint8_t m_fadeAlpha = 0;
 };
 

@@ -1,0 +1,46 @@
+// Shared pieces of the scene tests on a device: documents of solid-coloured pictures, a unit
+// context for a test device, and pixel probes of what was drawn.
+#pragma once
+
+#include "show/DocumentLoader.h"
+#include "show/ScreenView.h"
+#include "tests/device/TestDevice.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace scene_test
+{
+struct SolidSlide
+{
+    uint32_t width, height;
+    uint32_t rgb; // 0xRRGGBB
+    float fadeIn, display, fadeOut;
+};
+
+// A document of one slide per entry, each showing its own stored solid picture, camera off.
+std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides);
+
+// Publishes the device, its back buffer and a screen view of the test's own as the current
+// unit, the way a monitor's scene does.
+void MakeUnitCurrent(IDirect3DDevice9* device, ScreenView& view);
+
+// Reads the document, builds every slide and gives each the picture position.
+HRESULT LoadAndBuild(const std::vector<uint8_t>& bytes, int picturePosition,
+                     LoadedDocument& document);
+
+// Updates the show to the time and draws one frame between BeginScene and EndScene.
+void DrawFrame(const LoadedDocument& document, IDirect3DDevice9* device, float time);
+
+struct Frame
+{
+    std::vector<uint32_t> pixels;
+    UINT width = 0, height = 0;
+
+    uint32_t At(UINT x, UINT y) const { return pixels[y * width + x] & 0x00FFFFFFu; }
+    int Red(UINT x, UINT y) const { return static_cast<int>((At(x, y) >> 16) & 0xFF); }
+    int Green(UINT x, UINT y) const { return static_cast<int>((At(x, y) >> 8) & 0xFF); }
+};
+
+Frame ReadFrame(const TestDevice& device);
+} // namespace scene_test
