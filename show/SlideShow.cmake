@@ -10,4 +10,13 @@ add_library(quorrix_slideshow STATIC
     ${CMAKE_CURRENT_LIST_DIR}/SlideShow.cpp)
 target_include_directories(quorrix_slideshow PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quorrix_slideshow PUBLIC quorrix_showcore quorrix_document)
-target_sources(quorrix_slideshow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShowHeadless.cpp)
+if(QUORRIX_WINDOWS)
+    target_sources(quorrix_slideshow PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/DocumentResource.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/Layer2DLightDraw.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MonitorScene.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ShowDevice.cpp)
+    target_link_libraries(quorrix_slideshow PUBLIC quorrix_show)
+else()
+    target_sources(quorrix_slideshow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShowHeadless.cpp)
+endif()
