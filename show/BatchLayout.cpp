@@ -17,7 +17,8 @@ void WriteQuadIndices(uint16_t* out, uint32_t quadCount)
     for (uint32_t k = 0; k < quadCount; ++k)
     {
         const uint32_t base = 4 * k;
-        const uint32_t quad[kIndicesPerQuad] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+        const uint32_t quad[kIndicesPerQuad] = {base,     base + 1, base + 2,
+                                                base + 2, base + 1, base + 3};
         for (uint32_t i = 0; i < kIndicesPerQuad; ++i)
             out[kIndicesPerQuad * k + i] = static_cast<uint16_t>(quad[i]);
     }

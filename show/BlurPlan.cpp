@@ -11,8 +11,7 @@ uint32_t ReducedSide(uint32_t side, uint32_t keptPercent)
 }
 } // namespace
 
-BlurTargetSize ComputeBlurTargetSize(uint32_t sourceWidth, uint32_t sourceHeight,
-                                     uint32_t quality)
+BlurTargetSize ComputeBlurTargetSize(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t quality)
 {
     const uint32_t kept = 100 - std::min(quality, kMaxBlurQuality);
     return {ReducedSide(sourceWidth, kept), ReducedSide(sourceHeight, kept)};

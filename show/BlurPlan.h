@@ -15,8 +15,7 @@ struct BlurTargetSize
 // Each side: the truncation of (float)(side x (100 - min(quality, 80))) / 100, at least 1 (a
 // source without size still gets a 1 x 1 target). The product is an unsigned 32-bit
 // multiplication.
-BlurTargetSize ComputeBlurTargetSize(uint32_t sourceWidth, uint32_t sourceHeight,
-                                     uint32_t quality);
+BlurTargetSize ComputeBlurTargetSize(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t quality);
 
 enum BlurTechnique
 {

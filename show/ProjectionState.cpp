@@ -59,8 +59,8 @@ void ProjectionState::Update(const ProjectionUpdate& update)
     m_pictureHeight = static_cast<int>(update.pictureHeight);
     m_projection = OrthoOverTarget(static_cast<float>(update.quadWidth),
                                    static_cast<float>(update.quadHeight));
-    const bool hasArea = update.quadWidth > 0 && update.quadHeight > 0 &&
-                         update.pictureWidth > 0 && update.pictureHeight > 0;
+    const bool hasArea = update.quadWidth > 0 && update.quadHeight > 0 && update.pictureWidth > 0 &&
+                         update.pictureHeight > 0;
     if (!hasArea)
     {
         m_fitLeft = m_fitTop = m_fitRight = m_fitBottom = 0;
@@ -129,8 +129,8 @@ void ProjectionState::SetPictureZoom(int picturePosition, const FitRect& fit)
     }
     const float pw = static_cast<float>(m_pictureWidth);
     const float ph = static_cast<float>(m_pictureHeight);
-    SetZoom(SafeRatio((1.0f - zoomX) / 2.0f * pw, zoomX), SafeRatio((1.0f - zoomY) / 2.0f * ph, zoomY),
-            zoomX, zoomY);
+    SetZoom(SafeRatio((1.0f - zoomX) / 2.0f * pw, zoomX),
+            SafeRatio((1.0f - zoomY) / 2.0f * ph, zoomY), zoomX, zoomY);
 }
 
 void ProjectionState::SetZoom(float offsetX, float offsetY, float scaleX, float scaleY)

@@ -40,8 +40,8 @@ float DriftCoordinate(float zoom, float draw, float side)
 } // namespace
 
 QNM_Camera::QNM_Camera()
-    : mode(kModeOff), zoom(kDefaultZoomPercent), speed(kDefaultSpeed), on(0),
-      fixedWidth(0), fixedHeight(0)
+    : mode(kModeOff), zoom(kDefaultZoomPercent), speed(kDefaultSpeed), on(0), fixedWidth(0),
+      fixedHeight(0)
 {
     zoom.SetMapping(0.01f, 0.0f);
     speed.SetMapping(0.02f, 0.0f);
@@ -177,8 +177,8 @@ float QNM_Camera::Ease(float total) const
 {
     const float span = m_segmentEnd - m_segmentStart;
     // A segment without duration (a travel time of 0) is over at once.
-    const float fraction = span > 0.0f ? std::clamp((total - m_segmentStart) / span, 0.0f, 1.0f)
-                                       : 1.0f;
+    const float fraction =
+        span > 0.0f ? std::clamp((total - m_segmentStart) / span, 0.0f, 1.0f) : 1.0f;
     return (1.0f - std::cos(D3DX_PI * fraction)) * 0.5f;
 }
 
@@ -199,8 +199,8 @@ void QNM_Camera::Advance(ScreenView& view, float now)
     m_position = m_start + (m_target - m_start) * t;
     const bool pathZoom = mode.value == kModePath && path.Points().size() >= 2;
     m_currentZoom = pathZoom ? m_startZoom + (m_targetZoom - m_startZoom) * t : 1.0f;
-    view.SetCameraView(m_pictureWidth, m_pictureHeight, m_position.x, m_position.y,
-                       m_currentZoom, true);
+    view.SetCameraView(m_pictureWidth, m_pictureHeight, m_position.x, m_position.y, m_currentZoom,
+                       true);
 }
 
 void QNM_Camera::NextTarget(float time)

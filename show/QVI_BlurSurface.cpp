@@ -54,9 +54,9 @@ HRESULT QVI_BlurSurface::CreateTargets()
         return E_FAIL;
     for (TexturePtr& target : m_targets)
     {
-        const HRESULT hr = device->CreateTexture(m_blurWidth, m_blurHeight, 1,
-                                                 D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                                 D3DPOOL_DEFAULT, &target, nullptr);
+        const HRESULT hr =
+            device->CreateTexture(m_blurWidth, m_blurHeight, 1, D3DUSAGE_RENDERTARGET,
+                                  D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target, nullptr);
         if (FAILED(hr))
         {
             ReleaseDeviceObjects();

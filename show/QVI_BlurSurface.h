@@ -37,13 +37,11 @@ public:
     // renderer's view to the target's rectangle (exact units, no camera) and clears the target to
     // transparent black. Without targets nothing is bound or pushed: the owner's draws then go
     // where they went before and Apply does nothing.
-    template <class Renderer>
-    void BeginCapture(Renderer& renderer);
+    template <class Renderer> void BeginCapture(Renderer& renderer);
 
     // 2 + 2 x extraPairs passes, then the saved surfaces are bound again and the view popped.
     // Answers the first target, which holds the blurred picture (empty without targets).
-    template <class Renderer>
-    TexturePtr Apply(Renderer& renderer, int extraPairs);
+    template <class Renderer> TexturePtr Apply(Renderer& renderer, int extraPairs);
 
     uint32_t BlurWidth() const { return m_blurWidth; }
     uint32_t BlurHeight() const { return m_blurHeight; }
@@ -73,8 +71,7 @@ private:
     SmartCalbackCtrl<QVI_BlurSurface> m_qualityListener;
 };
 
-template <class Renderer>
-void QVI_BlurSurface::BeginCapture(Renderer& renderer)
+template <class Renderer> void QVI_BlurSurface::BeginCapture(Renderer& renderer)
 {
     if (!BindFirstTarget())
         return;
@@ -82,8 +79,7 @@ void QVI_BlurSurface::BeginCapture(Renderer& renderer)
                           kPictureExact);
 }
 
-template <class Renderer>
-TexturePtr QVI_BlurSurface::Apply(Renderer& renderer, int extraPairs)
+template <class Renderer> TexturePtr QVI_BlurSurface::Apply(Renderer& renderer, int extraPairs)
 {
     if (!m_capturing)
         return m_targets[0];

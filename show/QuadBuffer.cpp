@@ -26,8 +26,7 @@ HRESULT CreateQuadBuffer(DWORD fvf, DX_ComPtr<IDirect3DVertexBuffer9>& buffer)
 
 // Runs edit over the four vertices of the locked buffer; nothing when the buffer is missing or
 // smaller than a quad.
-template <class Vertex, class Edit>
-HRESULT EditQuad(IDirect3DVertexBuffer9* buffer, Edit edit)
+template <class Vertex, class Edit> HRESULT EditQuad(IDirect3DVertexBuffer9* buffer, Edit edit)
 {
     return EditBufferElements<Vertex>(buffer, [&](Vertex* vertices, size_t count) {
         if (count < QuadBuffer::kQuadVertices)

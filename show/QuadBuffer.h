@@ -51,8 +51,7 @@ public:
     // colour.
     HRESULT MakeColorQuadRHW(const ScreenQuad& quad, uint32_t colour);
     // Alpha bytes of the corners, RGB kept (the slide fade passes one value four times).
-    HRESULT SetCornerAlphasRHW(float bottomLeft, float bottomRight, float topLeft,
-                               float topRight);
+    HRESULT SetCornerAlphasRHW(float bottomLeft, float bottomRight, float topLeft, float topRight);
 
 protected:
     // Sets the counts of a four-vertex strip after its buffer was made.

@@ -48,20 +48,19 @@ void ScreenQuad::ScaleToScreen(float width, float height, uint32_t backBufferWid
     }
 }
 
-void ScreenQuad::Fit(uint32_t pictureWidth, uint32_t pictureHeight, float boxWidth,
-                     float boxHeight)
+void ScreenQuad::Fit(uint32_t pictureWidth, uint32_t pictureHeight, float boxWidth, float boxHeight)
 {
-    PlaceRect(*this, PlacePictureRect(static_cast<float>(pictureWidth),
-                                      static_cast<float>(pictureHeight), boxWidth, boxHeight,
-                                      kPictureFit));
+    PlaceRect(*this,
+              PlacePictureRect(static_cast<float>(pictureWidth), static_cast<float>(pictureHeight),
+                               boxWidth, boxHeight, kPictureFit));
 }
 
 void ScreenQuad::Fill(uint32_t pictureWidth, uint32_t pictureHeight, float boxWidth,
                       float boxHeight)
 {
-    PlaceRect(*this, PlacePictureRect(static_cast<float>(pictureWidth),
-                                      static_cast<float>(pictureHeight), boxWidth, boxHeight,
-                                      kPictureFill));
+    PlaceRect(*this,
+              PlacePictureRect(static_cast<float>(pictureWidth), static_cast<float>(pictureHeight),
+                               boxWidth, boxHeight, kPictureFill));
 }
 
 ScreenQuad SplashSquare(uint32_t backBufferWidth, uint32_t backBufferHeight)

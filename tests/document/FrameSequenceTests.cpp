@@ -36,13 +36,22 @@ TEST(AdvanceFrame, EdgeCases)
         float t;
         FrameClock expected;
     } cases[] = {
-        {"time going backwards resets the clock and keeps the frame", {0.5f, 1.0f}, {2.0f, 1},
-         1.0f, {1.0f, 1}},
+        {"time going backwards resets the clock and keeps the frame",
+         {0.5f, 1.0f},
+         {2.0f, 1},
+         1.0f,
+         {1.0f, 1}},
         {"exactly the duration is not yet strictly longer", {0.5f}, {0.0f, 0}, 0.5f, {0.0f, 0}},
-        {"a long gap still changes one frame only", {0.1f, 0.1f, 0.1f}, {0.0f, 0}, 10.0f,
+        {"a long gap still changes one frame only",
+         {0.1f, 0.1f, 0.1f},
+         {0.0f, 0},
+         10.0f,
          {10.0f, 1}},
         {"no durations: the frame stays", {}, {0.0f, 3}, 5.0f, {0.0f, 3}},
-        {"an index past the durations must not read past them", {0.5f, 1.0f}, {0.0f, 7}, 0.1f,
+        {"an index past the durations must not read past them",
+         {0.5f, 1.0f},
+         {0.0f, 7},
+         0.1f,
          {0.0f, 0}},
     };
     for (const auto& c : cases)

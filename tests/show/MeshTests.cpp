@@ -28,7 +28,8 @@ std::vector<uint16_t> ReadIndices(IDirect3DIndexBuffer9* buffer)
 {
     D3DINDEXBUFFER_DESC desc = {};
     void* data = nullptr;
-    if (!buffer || FAILED(buffer->GetDesc(&desc)) || FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY)))
+    if (!buffer || FAILED(buffer->GetDesc(&desc)) ||
+        FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY)))
         return {};
     const auto* indices = static_cast<const uint16_t*>(data);
     std::vector<uint16_t> out(indices, indices + desc.Size / sizeof(uint16_t));
@@ -36,12 +37,12 @@ std::vector<uint16_t> ReadIndices(IDirect3DIndexBuffer9* buffer)
     return out;
 }
 
-template <class Vertex>
-std::vector<Vertex> ReadVertices(IDirect3DVertexBuffer9* buffer)
+template <class Vertex> std::vector<Vertex> ReadVertices(IDirect3DVertexBuffer9* buffer)
 {
     D3DVERTEXBUFFER_DESC desc = {};
     void* data = nullptr;
-    if (!buffer || FAILED(buffer->GetDesc(&desc)) || FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY)))
+    if (!buffer || FAILED(buffer->GetDesc(&desc)) ||
+        FAILED(buffer->Lock(0, 0, &data, D3DLOCK_READONLY)))
         return {};
     const auto* vertices = static_cast<const Vertex*>(data);
     std::vector<Vertex> out(vertices, vertices + desc.Size / sizeof(Vertex));
@@ -59,7 +60,8 @@ TEST_F(MeshTest, SpriteArrayIndicesReadBackFromTheDevice)
     EXPECT_EQ(batch.primitiveType, D3DPT_TRIANGLELIST);
     EXPECT_EQ(batch.vertexCount, 12u);
     EXPECT_EQ(batch.triangleCapacity, 6u);
-    const std::vector<uint16_t> expected = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7, 8, 9, 10, 10, 9, 11};
+    const std::vector<uint16_t> expected = {0, 1, 2, 2, 1, 3,  4,  5, 6,
+                                            6, 5, 7, 8, 9, 10, 10, 9, 11};
     EXPECT_EQ(ReadIndices(batch.indexBuffer.Get()), expected);
     EXPECT_EQ(batch.indexWritePointer, nullptr) << "the write pointer is cleared after filling";
 
@@ -139,9 +141,11 @@ TEST_F(MeshTest, SplashAndCornerAlphasInTheVertices)
 {
     ImageQuad splash;
     ASSERT_EQ(splash.SetSplash(), S_OK);
-    const std::vector<TexturedVertexRHW> v = ReadVertices<TexturedVertexRHW>(splash.vertexBuffer.Get());
+    const std::vector<TexturedVertexRHW> v =
+        ReadVertices<TexturedVertexRHW>(splash.vertexBuffer.Get());
     ASSERT_EQ(v.size(), 4u);
-    const float expected[4][4] = {{256, 640, 0, 1}, {256, 128, 0, 0}, {768, 640, 1, 1}, {768, 128, 1, 0}};
+    const float expected[4][4] = {
+        {256, 640, 0, 1}, {256, 128, 0, 0}, {768, 640, 1, 1}, {768, 128, 1, 0}};
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ(v[i].x, expected[i][0]) << "splash vertex " << i;

@@ -35,7 +35,8 @@ std::vector<uint32_t> DrawInPosition(const TestDevice& testDevice, int position)
     IDirect3DDevice9* device = testDevice.Device();
     ImageQuad background;
     EXPECT_EQ(background.Reset(), S_OK);
-    background.loaded.texture = MakePicture(device, kPictureWidth, kPictureHeight, QuarterPicture());
+    background.loaded.texture =
+        MakePicture(device, kPictureWidth, kPictureHeight, QuarterPicture());
     background.loaded.width = kPictureWidth;
     background.loaded.height = kPictureHeight;
     EXPECT_EQ(background.FitToImage(), S_OK);
@@ -89,16 +90,28 @@ TEST(PicturePositions, PictureAndBarsLandWherePlaced)
     } cases[] = {
         {"fit: 600 x 300 at y 50, black bars above and below",
          kPictureFit,
-         {{300, 20, kBlack}, {300, 380, kBlack}, {140, 200, kGreen}, {160, 200, kRed},
-          {300, 55, kRed}, {300, 345, kRed}}},
+         {{300, 20, kBlack},
+          {300, 380, kBlack},
+          {140, 200, kGreen},
+          {160, 200, kRed},
+          {300, 55, kRed},
+          {300, 345, kRed}}},
         {"fill: 800 x 400 at x -100, the green quarter cropped to 100 pixels",
          kPictureFill,
-         {{10, 5, kGreen}, {90, 395, kGreen}, {120, 200, kRed}, {590, 5, kRed},
-          {300, 395, kRed}, {300, 200, kRed}}},
+         {{10, 5, kGreen},
+          {90, 395, kGreen},
+          {120, 200, kRed},
+          {590, 5, kRed},
+          {300, 395, kRed},
+          {300, 200, kRed}}},
         {"stretch: the whole target, green up to 150",
          kPictureStretch,
-         {{10, 5, kGreen}, {140, 395, kGreen}, {160, 200, kRed}, {590, 5, kRed},
-          {590, 395, kRed}, {300, 200, kRed}}},
+         {{10, 5, kGreen},
+          {140, 395, kGreen},
+          {160, 200, kRed},
+          {590, 5, kRed},
+          {590, 395, kRed},
+          {300, 200, kRed}}},
     };
     for (const auto& c : cases)
     {

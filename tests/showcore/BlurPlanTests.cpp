@@ -42,7 +42,7 @@ TEST(BlurPasses, AlternateBetweenTheTargetsAndEndInTheFirst)
         EXPECT_EQ(BlurPassCount(c.extraPairs), c.passes) << c.fault;
 
     const char* names[] = {"GaussianBlurVFirst", "GaussianBlurH", "GaussianBlurV",
-                           "GaussianBlurH", "GaussianBlurV", "GaussianBlurH"};
+                           "GaussianBlurH",      "GaussianBlurV", "GaussianBlurH"};
     for (uint64_t i = 0; i < 6; ++i)
     {
         const BlurPass pass = BlurPassAt(i);

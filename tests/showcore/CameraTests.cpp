@@ -27,7 +27,8 @@ struct CameraRig
         camera.on.value = 1;
         for (const PathPoint& p : points)
         {
-            DX_CamPathPnt* point = camera.path.AddPoint(DX_SmartPnt(D3DXVECTOR3(p.x, p.y, 0)), nullptr);
+            DX_CamPathPnt* point =
+                camera.path.AddPoint(DX_SmartPnt(D3DXVECTOR3(p.x, p.y, 0)), nullptr);
             point->TravelTime().value = p.travelTime;
             point->Zoom().value = p.zoomPercent;
         }
@@ -217,7 +218,9 @@ TEST(QNM_Camera, CameraTimeStepsAreClampedAndNeverNegative)
         {"a 3 s frame gap advances by at most 0.2 s x speed", {0.0f, 3.0f}, 50, 0.2f},
         {"the clamp applies before the speed factor", {0.0f, 3.0f}, 100, 0.4f},
         {"time going backwards gives a step of 0", {0.0f, 0.1f, 0.05f}, 50, 0.1f},
-        {"after going backwards the clock runs from the new time", {0.0f, 0.1f, 0.05f, 0.15f}, 50,
+        {"after going backwards the clock runs from the new time",
+         {0.0f, 0.1f, 0.05f, 0.15f},
+         50,
          0.2f},
     };
     for (const auto& c : cases)
@@ -240,12 +243,24 @@ TEST(QNM_Camera, DegenerateMotionStaysFinite)
         std::vector<PathPoint> points;
         float expectX, expectY;
     } cases[] = {
-        {"a path of one point stays at it", QNM_Camera::kModePath, 120, {{300, 200, 5, 200}}, 300,
+        {"a path of one point stays at it",
+         QNM_Camera::kModePath,
+         120,
+         {{300, 200, 5, 200}},
+         300,
          200},
-        {"a path without points stays at the picture centre", QNM_Camera::kModePath, 120, {}, 500,
+        {"a path without points stays at the picture centre",
+         QNM_Camera::kModePath,
+         120,
+         {},
+         500,
          400},
-        {"a travel time of 0 must not divide by zero", QNM_Camera::kModePath, 120,
-         {{0, 0, 0, 100}, {100, 0, 0, 100}}, NAN, NAN},
+        {"a travel time of 0 must not divide by zero",
+         QNM_Camera::kModePath,
+         120,
+         {{0, 0, 0, 100}, {100, 0, 0, 100}},
+         NAN,
+         NAN},
         {"a drift zoom of 0 must not divide by zero", QNM_Camera::kModeDrift, 0, {}, NAN, NAN},
     };
     for (const auto& c : cases)

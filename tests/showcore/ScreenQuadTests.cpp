@@ -81,9 +81,10 @@ TEST(ScreenQuad, ScaleToScreenScalesPositionsOnly)
         float width, height;
         Corners expected;
     } cases[] = {
-        {"a 400 x 300 quad onto 800 x 600 doubles", 400, 300,
-         {{0, 0, 200, 200}, {200, 0, 200, 0}}},
-        {"a zero width must not make the quad infinite", 0, 300,
+        {"a 400 x 300 quad onto 800 x 600 doubles", 400, 300, {{0, 0, 200, 200}, {200, 0, 200, 0}}},
+        {"a zero width must not make the quad infinite",
+         0,
+         300,
          {{0, 0, 100, 100}, {200, 0, 200, 0}}},
     };
     for (const auto& c : cases)

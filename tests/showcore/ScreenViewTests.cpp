@@ -94,8 +94,8 @@ TEST(ScreenView, ComposeWorldByCameraAndPosition)
         view.SetParallaxFactor(0.5f);
         D3DXMATRIX world;
         view.ComposeWorld(&world, object);
-        const D3DXMATRIX camera = MakeTranslation(-300, -200) * MakeScaling(1.5f, 1.5f) *
-                                  MakeTranslation(500, 250);
+        const D3DXMATRIX camera =
+            MakeTranslation(-300, -200) * MakeScaling(1.5f, 1.5f) * MakeTranslation(500, 250);
         const D3DXMATRIX parallax = MakeTranslation((500 - 300) * 0.5f, (250 - 200) * 0.5f);
         const D3DXMATRIX expected = c.expectCameraAndParallax ? object * camera * parallax : object;
         EXPECT_TRUE(MatrixNear(world, expected)) << c.fault;
@@ -116,11 +116,10 @@ TEST(ScreenView, BorderBandsSurroundTheVisibleArea)
 {
     const ScreenView view = ViewOfWidePicture(kPictureFit);
     const float W = 1000, H = 500, R = 1000;
-    const float expected[4][4][2] = {
-        {{W + R, -R}, {W + R, 0}, {-R, -R}, {-R, 0}},         // above
-        {{-R, -R}, {0, -R}, {-R, H + R}, {0, H + R}},         // left
-        {{-R, H + R}, {-R, H}, {W + R, H + R}, {W + R, H}},   // below
-        {{W + R, H + R}, {W, H + R}, {W + R, -R}, {W, -R}}};  // right
+    const float expected[4][4][2] = {{{W + R, -R}, {W + R, 0}, {-R, -R}, {-R, 0}},        // above
+                                     {{-R, -R}, {0, -R}, {-R, H + R}, {0, H + R}},        // left
+                                     {{-R, H + R}, {-R, H}, {W + R, H + R}, {W + R, H}},  // below
+                                     {{W + R, H + R}, {W, H + R}, {W + R, -R}, {W, -R}}}; // right
     for (int b = 0; b < ScreenView::kBorderCount; ++b)
     {
         for (int i = 0; i < kColorQuadVertices; ++i)
@@ -208,7 +207,8 @@ TEST(ScreenView, ZeroSizesGiveEmptyGeometryNotNaN)
             EXPECT_TRUE(MatrixIsFinite(view.ProjectionObject().Zoom())) << c.fault;
             float x = 0, y = 0;
             view.GetPixelsPerUnit(&x, &y);
-            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << c.fault << " position " << position;
+            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y))
+                << c.fault << " position " << position;
         }
     }
 }
