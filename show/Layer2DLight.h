@@ -176,6 +176,9 @@ private:
     void LoadPicture();
     // The render-target pair at the largest multiple of the back buffer the device makes.
     void CreateRenderTarget();
+    // Hands the background link to the current resource manager, so that a document written
+    // now keeps the picture's bytes.
+    void CollectBackground() const;
     // The sizes of render target 0 and the back buffer, for the camera.
     void CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const;
     uint32_t PictureWidth() const;

@@ -114,6 +114,12 @@ void QN_2D_Light::LoadPicture()
     quad.FitToImage();
 }
 
+void QN_2D_Light::CollectBackground() const
+{
+    if (QN_DocResManager* manager = GetCurrentDocResManager())
+        manager->CollectImageLink(m_backgroundLink);
+}
+
 void QN_2D_Light::LoadBackground()
 {
     if (!m_device)

@@ -77,6 +77,10 @@ void QN_2D_Light::UseBackgroundAsSource()
 
 void QN_2D_Light::LoadPicture() {}
 
+// Without a device there is no resource manager to collect into: the writer stores the
+// pictures in the document's tables itself.
+void QN_2D_Light::CollectBackground() const {}
+
 void QN_2D_Light::CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const
 {
     const CurrentUnitContext& unit = GetCurrentUnit();

@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed corpus: valid documents from the writing stream, one file each.
 #include "document/DocumentFuzzing.h"
+#include "tools/demo-document/DemoDocument.h"
 
 #include <cstdio>
 #include <fstream>
@@ -12,7 +13,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
-    const auto seeds = WriteDocumentSeedsForFuzzing();
+    auto seeds = WriteDocumentSeedsForFuzzing();
+    // Whole scene documents: slides, layers with their camera records, stored pictures.
+    seeds.push_back(WriteSizedDocument(1, 2, 2));
+    seeds.push_back(WriteSizedDocument(3, 4, 3));
     for (size_t i = 0; i < seeds.size(); ++i)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);
