@@ -1,6 +1,7 @@
 #include "ResmanFixture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -163,5 +164,32 @@ TEST_F(ResmanTest, ModuleBlobsAreFetchedForSounds)
     EXPECT_EQ(blob->Size(), ReadFileBytes(PicturePath("splash.png")).size());
     EXPECT_EQ(m_manager->GetResourceBlobs(QN_FileLink3(5, u"common_res_test.dll")), blob)
         << "the stored blob is served again";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ResmanTest, MeshesLoadFromFilesWhenTheModuleCannotBeOpened)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "resman_square.x";
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(kSquareMesh, 1, sizeof kSquareMesh - 1, out);
+    std::fclose(out);
+    const qvi_string path(file.begin(), file.end());
+
+    MeshResource direct;
+    ASSERT_EQ(LoadMeshFromFile(path, kMeshVertexBytes, direct), S_OK);
+    EXPECT_EQ(direct.faceCount, 2u);
+    // A blob of an unopened module without bytes names the file to build from, uncached.
+    ResourceBlob blob(350, u"missing_res.dll");
+    blob.SetName(path);
+    const MeshResource viaCache = GetCurrentTextureCache()->GetMesh(blob, 0, kMeshVertexBytes);
+    EXPECT_EQ(viaCache.vertexCount, 4u);
+    std::remove(file.c_str());
+    EXPECT_FALSE(GetCurrentTextureCache()->GetMesh(blob, 0, kMeshVertexBytes).IsLoaded())
+        << "not cached: the file is gone";
 }
 } // namespace
