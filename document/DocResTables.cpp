@@ -76,14 +76,13 @@ bool ReadLinkTable(InArchive& archive, size_t minValueBytes,
     return archive.ReadElements(kMinFileLinkBytes + 4, [&] {
         FileLinkValue key;
         std::vector<Value> values;
-        const bool read = ReadLinkValue(archive, key) &&
-                          archive.ReadElements(minValueBytes, [&] {
-                              Value value{};
-                              if (!ReadValue(archive, value))
-                                  return false;
-                              values.push_back(std::move(value));
-                              return true;
-                          });
+        const bool read = ReadLinkValue(archive, key) && archive.ReadElements(minValueBytes, [&] {
+            Value value{};
+            if (!ReadValue(archive, value))
+                return false;
+            values.push_back(std::move(value));
+            return true;
+        });
         if (read)
             table.emplace(std::move(key), std::move(values)); // an earlier entry stays
         return read;

@@ -25,9 +25,9 @@ struct DocResRecord
 {
     LinkBlobTable imageBlobs;
     LinkDurationTable frameDurations;
-    LinkBlobTable dataBlobs;          // all versions but 1
+    LinkBlobTable dataBlobs;               // all versions but 1
     StoredTextureDataTable storedTextures; // all versions but 1 and 2
-    LinkFrameTable frameFiles;        // all versions but 1, 2 and 3
+    LinkFrameTable frameFiles;             // all versions but 1, 2 and 3
 
     // The record body after its class name and version. False when the stream fails (a
     // count or length runs past the document), which fails the document's load.

@@ -30,8 +30,7 @@ float SizeRatio(uint32_t numerator, uint32_t denominator)
     return denominator == 0 ? 1.0f : static_cast<float>(numerator) / denominator;
 }
 
-template <class Links, class Get>
-std::vector<ImageTextures*> EachImage(const Links& links, Get get)
+template <class Links, class Get> std::vector<ImageTextures*> EachImage(const Links& links, Get get)
 {
     std::vector<ImageTextures*> images;
     images.reserve(links.size());
@@ -56,8 +55,9 @@ ImageTextureInfo& QVI_DocResManagerTmp::GetTextures(const QN_FileLink3& link)
     {
         D3DXIMAGE_INFO image = {};
         info.frames.durations[i] = frames[i].Duration();
-        if (FAILED(CreateTextureInMemory(frames[i].Bytes(), static_cast<UINT>(frames[i].ByteCount()),
-                                         params, info.frames.textures[i], image)))
+        if (FAILED(CreateTextureInMemory(frames[i].Bytes(),
+                                         static_cast<UINT>(frames[i].ByteCount()), params,
+                                         info.frames.textures[i], image)))
             continue; // the slot stays empty
         info.imageWidth = image.Width;
         info.imageHeight = image.Height;
@@ -158,9 +158,8 @@ void QN_DocResManager::LoadImageFromModule(const QN_FileLink3& link, ImageTextur
 
 std::vector<ImageTextures*> QN_DocResManager::GetImages(const std::vector<QN_ImageFileLink>& links)
 {
-    return EachImage(links, [this](const QN_ImageFileLink& link) -> ImageTextures& {
-        return GetImage(link);
-    });
+    return EachImage(
+        links, [this](const QN_ImageFileLink& link) -> ImageTextures& { return GetImage(link); });
 }
 
 ImageTextures& QN_DocResManager::GetModuleImage(const QN_FileLink3& link)
@@ -203,8 +202,8 @@ bool QN_DocResManager::ReadModuleImage(const QN_FileLink3& link, ImageTextures& 
     return true;
 }
 
-std::vector<ImageTextures*>
-QN_DocResManager::GetModuleImages(const std::vector<QN_ImageFileLink>& links)
+std::vector<ImageTextures*> QN_DocResManager::GetModuleImages(
+    const std::vector<QN_ImageFileLink>& links)
 {
     return EachImage(links, [this](const QN_ImageFileLink& link) -> ImageTextures& {
         return GetModuleImage(link);
@@ -286,9 +285,8 @@ std::unique_ptr<QN_ImageFileLink> QN_DocResManager::AddImageFromBlob(const Resou
     return std::make_unique<QN_ImageFileLink>(link);
 }
 
-std::unique_ptr<QN_ImageFileLink>
-QN_DocResManager::AddImageFromFrames(const std::vector<ResourceBlob>& frames,
-                                     const std::vector<float>& durations)
+std::unique_ptr<QN_ImageFileLink> QN_DocResManager::AddImageFromFrames(
+    const std::vector<ResourceBlob>& frames, const std::vector<float>& durations)
 {
     if (frames.empty())
         return std::make_unique<QN_ImageFileLink>(); // no frame to name the picture

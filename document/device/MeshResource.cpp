@@ -99,15 +99,15 @@ HRESULT ComputeSphere(ID3DXMesh* mesh, MeshResource& out)
 HRESULT PrepareMesh(ID3DXMesh* loaded, ID3DXBuffer* adjacency, MeshPtr& out)
 {
     MeshPtr clone;
-    HRESULT hr = loaded->CloneMeshFVF(D3DXMESH_SYSTEMMEM, kMeshVertexFormat,
-                                      GetCurrentDevice(), &clone);
+    HRESULT hr =
+        loaded->CloneMeshFVF(D3DXMESH_SYSTEMMEM, kMeshVertexFormat, GetCurrentDevice(), &clone);
     if (FAILED(hr))
         return hr;
     hr = D3DXComputeNormals(clone.Get(), nullptr);
     if (FAILED(hr))
         return hr;
-    const auto* faces = adjacency ? static_cast<const DWORD*>(adjacency->GetBufferPointer())
-                                  : nullptr;
+    const auto* faces =
+        adjacency ? static_cast<const DWORD*>(adjacency->GetBufferPointer()) : nullptr;
     hr = clone->OptimizeInplace(kOptimiseFlags, faces, nullptr, nullptr, nullptr);
     // A D3DX without the vertex-cache ordering (Wine's) still compacts and sorts: the order
     // only makes drawing faster.
@@ -147,8 +147,8 @@ HRESULT LoadMeshFromMemory(const void* bytes, DWORD size, UINT stride, MeshResou
     BufferPtr adjacency, materials, effects;
     DWORD materialCount = 0;
     const HRESULT hr =
-        D3DXLoadMeshFromXInMemory(bytes, size, D3DXMESH_SYSTEMMEM, device, &adjacency,
-                                  &materials, &effects, &materialCount, &loaded);
+        D3DXLoadMeshFromXInMemory(bytes, size, D3DXMESH_SYSTEMMEM, device, &adjacency, &materials,
+                                  &effects, &materialCount, &loaded);
     if (FAILED(hr))
         return hr;
     return BuildMesh(loaded.Get(), adjacency.Get(), stride, out);
@@ -162,9 +162,8 @@ HRESULT LoadMeshFromFile(const qvi_string& fileName, UINT stride, MeshResource& 
     MeshPtr loaded;
     BufferPtr adjacency, materials, effects;
     DWORD materialCount = 0;
-    const HRESULT hr = D3DXLoadMeshFromXW(AsWide(fileName), D3DXMESH_SYSTEMMEM, device,
-                                          &adjacency, &materials, &effects, &materialCount,
-                                          &loaded);
+    const HRESULT hr = D3DXLoadMeshFromXW(AsWide(fileName), D3DXMESH_SYSTEMMEM, device, &adjacency,
+                                          &materials, &effects, &materialCount, &loaded);
     if (FAILED(hr))
         return hr;
     return BuildMesh(loaded.Get(), adjacency.Get(), stride, out);

@@ -33,8 +33,8 @@ HRESULT CreateRenderTargetTexture(TexturePtr& texture, int width, int height)
     if (!device || width <= 0 || height <= 0)
         return E_FAIL;
     return device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1,
-                                 D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                                 &texture, nullptr);
+                                 D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
+                                 nullptr);
 }
 
 bool RenderTargetPair::Create(int width, int height)

@@ -27,8 +27,7 @@ void SetCurrentTextureCache(TextureCache* cache)
 TextureRecord TextureCache::GetTexture(const ResourceBlob& blob)
 {
     if (!blob.Name().empty())
-        return blob.HasBytes() ? CreateFromMemory(blob.Bytes(), blob.Size())
-                               : GetFileTexture(blob);
+        return blob.HasBytes() ? CreateFromMemory(blob.Bytes(), blob.Size()) : GetFileTexture(blob);
     HMODULE module = nullptr;
     return GetModule(blob.ModuleName(), module) ? ModuleTexture(module, blob)
                                                 : UnopenedModuleTexture(blob);

@@ -5,8 +5,7 @@
 
 const wchar_t kPictureResourceType[] = L"DDS";
 
-const TextureLoadParams kPictureLoad = {1, D3DFMT_UNKNOWN, D3DX_FILTER_TRIANGLE,
-                                        D3DX_FILTER_NONE};
+const TextureLoadParams kPictureLoad = {1, D3DFMT_UNKNOWN, D3DX_FILTER_TRIANGLE, D3DX_FILTER_NONE};
 
 namespace
 {
@@ -48,24 +47,22 @@ HRESULT CreateTextureInMemory(const void* bytes, UINT size, const TextureLoadPar
     return Outcome(hr, out);
 }
 
-HRESULT CreateTextureFromPictureFile(const qvi_string& path, TexturePtr& out,
-                                     D3DXIMAGE_INFO& info)
+HRESULT CreateTextureFromPictureFile(const qvi_string& path, TexturePtr& out, D3DXIMAGE_INFO& info)
 {
     IDirect3DDevice9* device = GetCurrentDevice();
     if (!device || path.empty())
         return E_FAIL;
     const HRESULT hr = D3DXCreateTextureFromFileExW(
         device, AsWide(path), D3DX_DEFAULT, D3DX_DEFAULT, kPictureLoad.mipLevels, 0,
-        kPictureLoad.format, D3DPOOL_MANAGED, kPictureLoad.filter, kPictureLoad.mipFilter, 0,
-        &info, nullptr, &out);
+        kPictureLoad.format, D3DPOOL_MANAGED, kPictureLoad.filter, kPictureLoad.mipFilter, 0, &info,
+        nullptr, &out);
     return Outcome(hr, out);
 }
 
 HRESULT LoadOwnTexture(int id, TexturePtr& out, bool fullChain)
 {
     D3DXIMAGE_INFO info = {};
-    return LoadResourceTexture(nullptr, id, fullChain ? kOwnFullChain : kOwnSingleLevel, out,
-                               info);
+    return LoadResourceTexture(nullptr, id, fullChain ? kOwnFullChain : kOwnSingleLevel, out, info);
 }
 
 HRESULT LoadModuleTexture(HMODULE module, int id, TexturePtr& out, D3DXIMAGE_INFO& info)
@@ -73,8 +70,7 @@ HRESULT LoadModuleTexture(HMODULE module, int id, TexturePtr& out, D3DXIMAGE_INF
     return LoadResourceTexture(module, id, kPictureLoad, out, info);
 }
 
-HRESULT CreateTextureFromMemory(const void* bytes, UINT size, TexturePtr& out,
-                                D3DXIMAGE_INFO& info)
+HRESULT CreateTextureFromMemory(const void* bytes, UINT size, TexturePtr& out, D3DXIMAGE_INFO& info)
 {
     return CreateTextureInMemory(bytes, size, kPictureLoad, out, info);
 }

@@ -26,8 +26,7 @@ TextureLoadParams FrameLoadParams(bool gifFrames);
 
 HRESULT CreateTextureInMemory(const void* bytes, UINT size, const TextureLoadParams& params,
                               TexturePtr& out, D3DXIMAGE_INFO& info);
-HRESULT CreateTextureFromPictureFile(const qvi_string& path, TexturePtr& out,
-                                     D3DXIMAGE_INFO& info);
+HRESULT CreateTextureFromPictureFile(const qvi_string& path, TexturePtr& out, D3DXIMAGE_INFO& info);
 
 // The program's own "DDS" picture id: one level unfiltered, or a full chain with the default
 // mip filter.

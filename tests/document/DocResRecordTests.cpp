@@ -166,7 +166,8 @@ TEST(DocResRecord, ARepeatedKeyKeepsTheFirstEntry)
     }
     const auto result = ReadRecord(f.writer.Bytes(), 3);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.record.frameDurations.at(FileLinkValue{u"pic.png", 7}), std::vector<float>{1.0f});
+    EXPECT_EQ(result.record.frameDurations.at(FileLinkValue{u"pic.png", 7}),
+              std::vector<float>{1.0f});
     ASSERT_EQ(result.record.storedTextures.size(), 1u);
     EXPECT_EQ(result.record.storedTextures.begin()->first.name, u"first");
 }

@@ -154,7 +154,8 @@ TEST(CurrentLayerFrame, FallsBackToTheDefaultFrame)
     EXPECT_EQ(frame.verticalScale, 0.0f);
     EXPECT_EQ(frame.pictureWidth, 0);
     EXPECT_EQ(frame.pictureHeight, 0);
-    const float expected[4][5] = {{0, 0, 1, 0, 1}, {0, 0, 1, 0, 0}, {0, 0, 1, 1, 1}, {0, 0, 1, 1, 0}};
+    const float expected[4][5] = {
+        {0, 0, 1, 0, 1}, {0, 0, 1, 0, 0}, {0, 0, 1, 1, 1}, {0, 0, 1, 1, 0}};
     for (int i = 0; i < 4; ++i)
     {
         const auto& v = frame.placement[i];

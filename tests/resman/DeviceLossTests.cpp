@@ -69,7 +69,7 @@ TEST_F(ResmanTest, TheLostResetCycleReleasesAndRestoresEverything)
     ChosenGuids guids({0x20, 0x10});
     PlatformServices* saved = SetPlatformServices(&guids);
     std::string log;
-    TargetHolder later("later", log);   // key {00000020-...}
+    TargetHolder later("later", log);     // key {00000020-...}
     TargetHolder earlier("earlier", log); // key {00000010-...}
 
     DocResRecord record;
@@ -129,7 +129,8 @@ TEST_F(ResmanTest, APairIsPrimedWithItsStoredTexture)
     ASSERT_EQ(ResmanDevice()->GetRenderTargetData(level.Get(), copy.Get()), S_OK);
     D3DLOCKED_RECT locked = {};
     ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), S_OK);
-    const D3DCOLOR centre = static_cast<const D3DCOLOR*>(locked.pBits)[256 * locked.Pitch / 4 + 256];
+    const D3DCOLOR centre =
+        static_cast<const D3DCOLOR*>(locked.pBits)[256 * locked.Pitch / 4 + 256];
     copy->UnlockRect();
     EXPECT_EQ(centre & 0x00ffffff, 0x0000ff00u) << "the stored picture was not copied in";
 }

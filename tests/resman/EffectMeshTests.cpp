@@ -61,9 +61,15 @@ TEST_F(ResmanTest, EffectsPreferTheModuleOverTheStoredCopy)
         bool created;
         size_t servedBytes;
     } cases[] = {
-        {"the module's RT_RCDATA replaces a stale stored copy", {u"common_res_test.dll", 202},
-         {'n', 'o', 't', ' ', 'f', 'x'}, true, blur.size()},
-        {"a module that cannot be opened: the stored copy", {u"missing_res.dll", 202}, blur, true,
+        {"the module's RT_RCDATA replaces a stale stored copy",
+         {u"common_res_test.dll", 202},
+         {'n', 'o', 't', ' ', 'f', 'x'},
+         true,
+         blur.size()},
+        {"a module that cannot be opened: the stored copy",
+         {u"missing_res.dll", 202},
+         blur,
+         true,
          blur.size()},
         {"nothing anywhere: no effect, no crash", {u"missing_res.dll", 203}, {}, false, 0},
         {"an undecodable stored copy: no effect", {u"missing_res.dll", 204}, {1, 2, 3}, false, 3},
@@ -77,8 +83,7 @@ TEST_F(ResmanTest, EffectsPreferTheModuleOverTheStoredCopy)
         ASSERT_TRUE(Load(record)) << c.fault;
         const QN_HLSLEffectFile link(c.link);
         EXPECT_EQ(static_cast<bool>(m_manager->GetEffect(link)), c.created) << c.fault;
-        EXPECT_EQ(m_manager->Tables().blobStore.at(c.link).back().Size(), c.servedBytes)
-            << c.fault;
+        EXPECT_EQ(m_manager->Tables().blobStore.at(c.link).back().Size(), c.servedBytes) << c.fault;
     }
 }
 
@@ -133,8 +138,8 @@ TEST_F(ResmanTest, AMalformedMeshLeavesAnEmptyRecord)
         EXPECT_FALSE(mesh.IsLoaded()) << c.fault;
         EXPECT_FALSE(mesh.vertexBuffer) << c.fault;
     }
-    EXPECT_FALSE(m_manager->GetMesh(QN_MeshFile(FileLinkValue{u"missing_res.dll", 399}), 0, 32)
-                     .IsLoaded())
+    EXPECT_FALSE(
+        m_manager->GetMesh(QN_MeshFile(FileLinkValue{u"missing_res.dll", 399}), 0, 32).IsLoaded())
         << "a mesh found nowhere";
 }
 } // namespace

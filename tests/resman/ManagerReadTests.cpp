@@ -44,7 +44,9 @@ TEST_F(ResmanTest, FrameDurationsFollowTheFrames)
         {"three frames keep their three durations", 3, {0.5f, 1.0f, 1.5f}, {0.5f, 1.0f, 1.5f}},
         {"one frame ignores the durations", 1, {0.5f, 1.0f, 1.5f}, {}},
         {"two durations for three frames: the last repeats", 3, {0.5f, 1.0f}, {0.5f, 1.0f, 1.0f}},
-        {"five durations for three frames would run past the textures", 3, {1, 2, 3, 4, 5},
+        {"five durations for three frames would run past the textures",
+         3,
+         {1, 2, 3, 4, 5},
          {1, 2, 3}},
         {"no durations stored: not animated", 3, {}, {}},
     };

@@ -29,7 +29,9 @@ TEST_F(ResmanTest, ModulePicturesComeFromTheirModuleOrTheProgram)
          splash},
         {"the stand-in module's \"DDS\" 5", QN_FileLink3(5, u"common_res_test.dll"), true, splash},
         {"a module that cannot be opened and no stored bytes: 800 x 600, no texture",
-         QN_FileLink3(5, u"missing_res.dll"), false, {800, 600}},
+         QN_FileLink3(5, u"missing_res.dll"),
+         false,
+         {800, 600}},
     };
     for (const auto& c : cases)
     {
@@ -106,7 +108,9 @@ TEST_F(ResmanTest, FrameFilesComeFromModulesAndFiles)
     } cases[] = {
         {"a .gif link loads nothing", {u"C:\\a\\anim.gif", 1}, 0, 0},
         {"a module link: its \"DDS\" resource", {u"common_res_test.dll", 5}, 1, splash.first},
-        {"a module that cannot be opened: the program's own", {u"missing_res.dll", 5}, 1,
+        {"a module that cannot be opened: the program's own",
+         {u"missing_res.dll", 5},
+         1,
          splash.first},
         {"a missing file: one frame that does not decode", {u"C:\\a\\missing.png", 1}, 1, 0},
     };

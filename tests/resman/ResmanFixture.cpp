@@ -47,8 +47,8 @@ std::vector<uint8_t> MakePng(UINT width, UINT height, D3DCOLOR colour)
     }
     surface->UnlockRect();
     DX_ComPtr<ID3DXBuffer> encoded;
-    if (FAILED(D3DXSaveSurfaceToFileInMemory(&encoded, D3DXIFF_PNG, surface.Get(), nullptr,
-                                             nullptr)))
+    if (FAILED(
+            D3DXSaveSurfaceToFileInMemory(&encoded, D3DXIFF_PNG, surface.Get(), nullptr, nullptr)))
         return {};
     const auto* bytes = static_cast<const uint8_t*>(encoded->GetBufferPointer());
     return std::vector<uint8_t>(bytes, bytes + encoded->GetBufferSize());
