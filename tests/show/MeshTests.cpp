@@ -172,3 +172,52 @@ TEST_F(MeshTest, SplashAndCornerAlphasInTheVertices)
     EXPECT_EQ(lake[kTopLeft].colour >> 24, 255u);
     EXPECT_EQ(lake[kTopRight].colour >> 24, 255u);
 }
+
+TEST_F(MeshTest, ScreenQuadsAndScaledCopies)
+{
+    ScreenQuad quad;
+    quad.SetRect(10, 20, 30, 40);
+    quad.vertices[kTopRight].z = 0.5f;
+    ImageQuad image;
+    const TexturePtr none;
+    ASSERT_EQ(image.SetScreenQuad(none, quad), S_OK);
+    const std::vector<TexturedVertexRHW> v =
+        ReadVertices<TexturedVertexRHW>(image.vertexBuffer.Get());
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[kBottomLeft].x, 10.0f);
+    EXPECT_EQ(v[kBottomLeft].y, 60.0f);
+    EXPECT_EQ(v[kTopRight].z, 0.0f) << "pre-transformed vertices lie at z 0";
+    EXPECT_EQ(v[kTopRight].rhw, 0.5f) << "the quad's z becomes the rhw";
+    EXPECT_EQ(v[kBottomRight].u, 1.0f);
+    EXPECT_EQ(v[kBottomRight].v, 1.0f);
+    EXPECT_EQ(v[kTopLeft].colour, 0xffffffffu) << "screen quads are opaque white";
+    EXPECT_EQ(image.primitiveType, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(image.primitiveCount, 2u);
+
+    TexturePtr source;
+    ASSERT_EQ(m_device.Device()->CreateTexture(64, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                               &source, nullptr),
+              S_OK);
+    const struct
+    {
+        const char* fault;
+        int n;
+        HRESULT result;
+        UINT side;
+    } cases[] = {
+        {"n = 0: 128 pixels square", 0, S_OK, 128},
+        {"n = 2: 512 pixels square", 2, S_OK, 512},
+        {"a shift past the largest texture is refused", 8, E_INVALIDARG, 0},
+        {"a negative shift is refused, not undefined", -1, E_INVALIDARG, 0},
+    };
+    for (const auto& c : cases)
+    {
+        ImageQuad scaled;
+        EXPECT_EQ(scaled.LoadScaledCopy(source, c.n), c.result) << c.fault;
+        D3DSURFACE_DESC desc = {};
+        if (scaled.loaded.texture)
+            scaled.loaded.texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, c.side) << c.fault;
+        EXPECT_EQ(desc.Height, c.side) << c.fault;
+    }
+}
