@@ -4,6 +4,8 @@
 #include "document/GuidText.h"
 #include "document/PlatformServices.h"
 
+#include <vector>
+
 namespace
 {
 // The brace form of a new GUID; empty when the platform could not make one.
@@ -54,12 +56,26 @@ void LosableRegistry::Set(const FileLinkValue& key, QVI_LosableObj* object)
 
 void LosableRegistry::ReleaseAll()
 {
-    for (auto& entry : m_objects)
-        entry.second->ReleaseDeviceObjects();
+    ForEachObject(&QVI_LosableObj::ReleaseDeviceObjects);
 }
 
 void LosableRegistry::RestoreAll()
 {
-    for (auto& entry : m_objects)
-        entry.second->RestoreDeviceObjects();
+    ForEachObject(&QVI_LosableObj::RestoreDeviceObjects);
+}
+
+void LosableRegistry::ForEachObject(void (QVI_LosableObj::*operation)())
+{
+    // By key from a list taken first, each looked up again: an object that removes another
+    // (or itself) while it is released does not invalidate the walk.
+    std::vector<FileLinkValue> keys;
+    keys.reserve(m_objects.size());
+    for (const auto& entry : m_objects)
+        keys.push_back(entry.first);
+    for (const FileLinkValue& key : keys)
+    {
+        const auto found = m_objects.find(key);
+        if (found != m_objects.end())
+            (found->second->*operation)();
+    }
 }

@@ -51,6 +51,8 @@ public:
     QVI_DocResManager* Owner() const { return m_owner; }
 
 private:
+    void ForEachObject(void (QVI_LosableObj::*operation)());
+
     QVI_DocResManager* m_owner;
     std::map<FileLinkValue, QVI_LosableObj*> m_objects;
 };

@@ -75,6 +75,34 @@ TEST(LosableRegistry, ReleasesAndRestoresInKeyOrder)
         << "objects must be released and restored by their GUID text, not by creation";
 }
 
+// Destroys another registered object when it is released.
+class Evictor : public QVI_LosableObj
+{
+public:
+    explicit Evictor(std::unique_ptr<QVI_LosableObj>& victim) : m_victim(victim) {}
+    void ReleaseDeviceObjects() override { m_victim.reset(); }
+    void RestoreDeviceObjects() override {}
+
+private:
+    std::unique_ptr<QVI_LosableObj>& m_victim;
+};
+
+TEST(LosableRegistry, AnObjectRemovedDuringTheWalkIsNotCalled)
+{
+    ChosenGuids guids({0x10, 0x20});
+    Scope scope(guids);
+    QVI_DocResManager document;
+    MakeCurrentDocument(&document);
+    std::string log;
+    std::unique_ptr<QVI_LosableObj> victim;
+    Evictor evictor(victim);                            // key 10: released first
+    victim = std::make_unique<Recorder>("victim", log); // key 20
+    document.Registry().ReleaseAll();
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(log, "") << "the destroyed object was called";
+    EXPECT_EQ(document.Registry().Size(), 1u);
+}
+
 TEST(LosableRegistry, AnObjectLeavesTheRegistryItJoined)
 {
     ChosenGuids guids({1, 2});
