@@ -1,6 +1,7 @@
 // A stored picture drawn through the screen view in each picture position into a 600 x 400
 // target: the picture region and the black bars land where the position puts them.
 #include "document/device/CurrentDevice.h"
+#include "document/device/TextureLoaders.h"
 #include "show/QuadBuffer.h"
 #include "show/ScreenView.h"
 #include "show/ScreenViewDevice.h"
@@ -30,22 +31,35 @@ std::vector<D3DCOLOR> QuarterPicture()
     return texels;
 }
 
+// The picture as a document stores it (PNG bytes), decoded the way stored pictures are.
+void StorePicture(IDirect3DDevice9* device, TextureRecord& record)
+{
+    const DX_ComPtr<IDirect3DTexture9> made =
+        MakePicture(device, kPictureWidth, kPictureHeight, QuarterPicture());
+    DX_ComPtr<ID3DXBuffer> png;
+    ASSERT_EQ(D3DXSaveTextureToFileInMemory(&png, D3DXIFF_PNG, made.Get(), nullptr), S_OK);
+    TexturePtr texture;
+    D3DXIMAGE_INFO info = {};
+    ASSERT_EQ(CreateTextureFromMemory(png->GetBufferPointer(), png->GetBufferSize(), texture, info),
+              S_OK);
+    record.Assign(texture, info);
+    EXPECT_EQ(record.width, kPictureWidth);
+    EXPECT_FLOAT_EQ(record.ratio, 0.5f);
+}
+
 std::vector<uint32_t> DrawInPosition(const TestDevice& testDevice, int position)
 {
     IDirect3DDevice9* device = testDevice.Device();
     ImageQuad background;
     EXPECT_EQ(background.Reset(), S_OK);
-    background.loaded.texture =
-        MakePicture(device, kPictureWidth, kPictureHeight, QuarterPicture());
-    background.loaded.width = kPictureWidth;
-    background.loaded.height = kPictureHeight;
+    StorePicture(device, background.loaded);
     EXPECT_EQ(background.FitToImage(), S_OK);
 
     ScreenView view;
     ViewQuadDesc desc;
     desc.quad.FillViewport(kTargetWidth, kTargetHeight);
-    desc.pictureWidth = kPictureWidth;
-    desc.pictureHeight = kPictureHeight;
+    desc.pictureWidth = background.loaded.width;
+    desc.pictureHeight = background.loaded.height;
     desc.picturePosition = position;
     desc.renderTarget = GetRenderTargetSize();
     desc.backBuffer = GetBackBufferSize();
