@@ -27,63 +27,70 @@ void CD3DScreensaver::CreateDevices()
 {
     m_windowed = m_mode != SaverMode::FullScreen;
     if (m_windowed)
-    {
-        GetClientRect(m_mainWindow, &m_saverRect);
-        m_renderRect = m_saverRect;
-        AdapterRecord* best = BestAdapter();
-        if (!best)
-            EnterErrorState(kErrCreateDevice);
-        else
-        {
-            best->window = m_mainWindow;
-            RenderUnit& unit = m_units[m_unitCount];
-            unit = RenderUnit();
-            unit.adapterIndex = static_cast<UINT>(FindBestAdapter());
-            if (SUCCEEDED(CreateWindowedUnit(unit)))
-                ++m_unitCount;
-            else
-            {
-                unit = RenderUnit();
-                EnterErrorState(m_mode == SaverMode::Preview ? kErrNoPreview : kErrCreateDevice);
-            }
-        }
-    }
+        CreateWindowedUnits();
     else
-    {
-        // All screens are the same: only the best adapter draws, every other monitor stays black.
-        const int best = FindBestAdapter();
-        for (int i = 0; i < m_adapterCount; ++i)
-            m_adapters[i]->stored.leaveBlack = i != best;
-        if (best < 0)
-            EnterErrorState(kErrNoCompatibleDevices);
-        for (int m = 0; m < m_monitorCount && m_unitCount < kMaxRenderUnits; ++m)
-        {
-            const int index = m_monitors[m].adapterIndex;
-            if (index < 0)
-                continue;
-            AdapterRecord& adapter = *m_adapters[index];
-            if (adapter.stored.disableHardware && !adapter.flags.usableSoftware &&
-                !m_allowReferenceDevice)
-                adapter.stored.leaveBlack = true;
-            if (adapter.stored.leaveBlack || adapter.devices.empty())
-                continue;
-            adapter.window = m_monitors[m].window;
-            RenderUnit& unit = m_units[m_unitCount];
-            unit = RenderUnit();
-            unit.adapterIndex = static_cast<UINT>(index);
-            if (SUCCEEDED(CreateFullscreenUnit(unit)))
-                ++m_unitCount;
-            else
-            {
-                unit = RenderUnit();
-                EnterErrorState(kErrCreateDevice);
-            }
-        }
-    }
+        CreateFullscreenUnits();
     PlaceMonitorWindows();
     if (!m_errorFlag)
         StartUnits();
     m_mouseMoveCount = 0;
+}
+
+// Preview and test: one windowed unit on the main window, with the best adapter.
+void CD3DScreensaver::CreateWindowedUnits()
+{
+    GetClientRect(m_mainWindow, &m_saverRect);
+    m_renderRect = m_saverRect;
+    const int best = FindBestAdapter();
+    if (best < 0)
+    {
+        EnterErrorState(kErrCreateDevice);
+        return;
+    }
+    m_adapters[best]->window = m_mainWindow;
+    RenderUnit& unit = m_units[m_unitCount];
+    unit = RenderUnit();
+    unit.adapterIndex = static_cast<UINT>(best);
+    if (SUCCEEDED(CreateWindowedUnit(unit)))
+    {
+        ++m_unitCount;
+        return;
+    }
+    unit = RenderUnit();
+    EnterErrorState(m_mode == SaverMode::Preview ? kErrNoPreview : kErrCreateDevice);
+}
+
+// All screens are the same: only the best adapter draws, every other monitor stays black.
+void CD3DScreensaver::CreateFullscreenUnits()
+{
+    const int best = FindBestAdapter();
+    for (int i = 0; i < m_adapterCount; ++i)
+        m_adapters[i]->stored.leaveBlack = i != best;
+    if (best < 0)
+        EnterErrorState(kErrNoCompatibleDevices);
+    for (int m = 0; m < m_monitorCount && m_unitCount < kMaxRenderUnits; ++m)
+    {
+        const int index = m_monitors[m].adapterIndex;
+        if (index < 0)
+            continue;
+        AdapterRecord& adapter = *m_adapters[index];
+        if (adapter.stored.disableHardware && !adapter.flags.usableSoftware &&
+            !m_allowReferenceDevice)
+            adapter.stored.leaveBlack = true;
+        if (adapter.stored.leaveBlack || adapter.devices.empty())
+            continue;
+        adapter.window = m_monitors[m].window;
+        RenderUnit& unit = m_units[m_unitCount];
+        unit = RenderUnit();
+        unit.adapterIndex = static_cast<UINT>(index);
+        if (SUCCEEDED(CreateFullscreenUnit(unit)))
+            ++m_unitCount;
+        else
+        {
+            unit = RenderUnit();
+            EnterErrorState(kErrCreateDevice);
+        }
+    }
 }
 
 void CD3DScreensaver::PlaceMonitorWindows()

@@ -50,13 +50,37 @@ void CMoireScreensaver::SaveSettings()
     WriteScreenSettings(store);
 }
 
-// Until the scene draws, every frame is black.
+void CMoireScreensaver::SelectMonitor(int index)
+{
+    if (index < 0 || index >= kSceneCount)
+        return;
+    m_scene = &m_scenes[index];
+    m_scene->MakeCurrent(CurrentDevice());
+}
+
+// The unit's splash, then its document, then its slide show. A document that cannot be played
+// puts the saver into its error state ("Could not load required media.").
 HRESULT CMoireScreensaver::Render()
 {
-    IDirect3DDevice9* device = CurrentDevice();
-    if (!device || FAILED(device->BeginScene()))
+    if (!m_scene || !CurrentDevice())
         return S_OK;
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
-    device->EndScene();
+    const HRESULT hr =
+        m_scene->Render(m_appTime, static_cast<int>(GetPicturePosition()));
+    if (FAILED(hr))
+        EnterErrorState(hr);
+    return S_OK;
+}
+
+HRESULT CMoireScreensaver::RestoreDeviceObjects()
+{
+    return S_OK;
+}
+
+// Before a reset and at shut-down: the scene's device objects go, and its next frame restores
+// them.
+HRESULT CMoireScreensaver::InvalidateDeviceObjects()
+{
+    if (m_scene)
+        m_scene->InvalidateDeviceObjects();
     return S_OK;
 }

@@ -5,6 +5,7 @@
 #include "shell/ScreenSaver.h"
 
 #include "shell/SettingsStore.h"
+#include "show/MonitorScene.h"
 
 class CMoireScreensaver : public CD3DScreensaver
 {
@@ -16,6 +17,10 @@ public:
     INT_PTR SoundDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
     HRESULT ConfirmDevice(const D3DCAPS9& caps, DWORD behavior, D3DFORMAT format) override;
     HRESULT Render() override;
+    // The unit's scene becomes the current one, with the unit's device.
+    void SelectMonitor(int index) override;
+    HRESULT RestoreDeviceObjects() override;
+    HRESULT InvalidateDeviceObjects() override;
 
     void SaveSettings();
     void ReloadSettings() { ReadSettings(); }
@@ -26,6 +31,10 @@ public:
 
 private:
     SoundSettings m_soundDialog; // the sound dialog's copies while it is open
+    // One scene per render unit; the one of the unit selected last is current.
+    static constexpr int kSceneCount = 10;
+    MonitorScene m_scenes[kSceneCount];
+    MonitorScene* m_scene = nullptr;
 
     static CMoireScreensaver* s_application;
 };

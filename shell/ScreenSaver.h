@@ -59,6 +59,7 @@ public:
     void ShowDisplayDialog(HWND owner);
     INT_PTR DisplayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void SetupDisplayDialog(HWND dialog);
+    void OnDisplayModeSelected(HWND dialog);
     HRESULT CreateSaverWindows();
     void ChangePassword();
     HRESULT RunSaverLoop();
@@ -82,6 +83,8 @@ protected:
     void EnterErrorState(HRESULT code);
     void RenderFrame();
     bool RenderUnitFrame(RenderUnit& unit);
+    void CreateWindowedUnits();
+    void CreateFullscreenUnits();
     void ResetUnitDevice(RenderUnit& unit);
     void StartUnits();
     void ReleaseUnitDevices();

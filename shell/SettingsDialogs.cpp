@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "shell/Registry.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace
@@ -246,26 +247,33 @@ INT_PTR CD3DScreensaver::DisplayDlgProc(HWND dialog, UINT message, WPARAM wParam
         SetupDisplayDialog(dialog);
         break;
     case IDC_MODE_LIST:
-        if (HIWORD(wParam) == CBN_SELCHANGE && adapter && !adapter->devices.empty())
-        {
-            const HWND list = GetDlgItem(dialog, IDC_MODE_LIST);
-            const LRESULT item = SendMessageW(list, CB_GETCURSEL, 0, 0);
-            const LRESULT data = item < 0 ? -1 : SendMessageW(list, CB_GETITEMDATA, item, 0);
-            const std::vector<ModeRecord>& modes = adapter->devices[adapter->chosenDevice].modes;
-            ScreenChoice& stored = adapter->stored;
-            if (item <= 0 || data < 0 || static_cast<size_t>(data) >= modes.size())
-                stored.width = stored.height = stored.format = 0;
-            else
-            {
-                const ModeRecord& mode = modes[static_cast<size_t>(data)];
-                stored.width = mode.width;
-                stored.height = mode.height;
-                stored.format = mode.format;
-            }
-        }
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+            OnDisplayModeSelected(dialog);
         break;
     }
     return 1;
+}
+
+// "Automatic" clears the stored mode; any other item stores the mode its data indexes.
+void CD3DScreensaver::OnDisplayModeSelected(HWND dialog)
+{
+    AdapterRecord* adapter = BestAdapter();
+    if (!adapter || adapter->devices.empty())
+        return;
+    const HWND list = GetDlgItem(dialog, IDC_MODE_LIST);
+    const LRESULT item = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    const LRESULT data = item < 0 ? -1 : SendMessageW(list, CB_GETITEMDATA, item, 0);
+    const std::vector<ModeRecord>& modes = adapter->devices[adapter->chosenDevice].modes;
+    ScreenChoice& stored = adapter->stored;
+    if (item <= 0 || data < 0 || static_cast<size_t>(data) >= modes.size())
+    {
+        stored.width = stored.height = stored.format = 0;
+        return;
+    }
+    const ModeRecord& mode = modes[static_cast<size_t>(data)];
+    stored.width = mode.width;
+    stored.height = mode.height;
+    stored.format = mode.format;
 }
 
 void CD3DScreensaver::SetupDisplayDialog(HWND dialog)
