@@ -4,17 +4,20 @@
 #include "document/device/CurrentDevice.h"
 #include "document/device/DocResManager.h"
 #include "show/CurrentUnit.h"
+#include "show/ScreenView.h"
 #include "show/ScreenViewDevice.h"
 #include "show/SlideContainer.h"
 #include "show/SlideShow.h"
 
-MonitorScene::MonitorScene() = default;
+MonitorScene::MonitorScene() : m_view(std::make_unique<ScreenView>()) {}
 
 // The show goes before the manager whose textures its layers hold.
 MonitorScene::~MonitorScene()
 {
     m_document.show.reset();
     m_document.manager.reset();
+    if (CurrentViewSlot::Get() == m_view.get())
+        CurrentViewSlot::Set(nullptr);
 }
 
 void MonitorScene::MakeCurrent(IDirect3DDevice9* device)
@@ -25,7 +28,7 @@ void MonitorScene::MakeCurrent(IDirect3DDevice9* device)
     unit.backBufferWidth = backBuffer.width;
     unit.backBufferHeight = backBuffer.height;
     unit.renderTargetFactor = CurrentUnitContext::kRenderTargetFactor;
-    CurrentViewSlot::Set(&m_view);
+    CurrentViewSlot::Set(m_view.get());
     if (m_document.manager)
         MakeCurrentDocument(m_document.manager.get());
 }

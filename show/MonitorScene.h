@@ -1,18 +1,20 @@
 // The record of one render unit: the splash quad, the unit's own copy of the document (slide
 // show and resource manager), its screen view, the playlist cursor, and whether the splash was
 // shown and the scene loaded. A unit's first frame shows the splash, its second loads the
-// document, every later frame updates and draws the show.
+// document, every later frame updates and draws the show. (The screen view is held apart, so
+// the shell's own picture-position setting type never meets the view's in one file.)
 #pragma once
 
 #include "document/Platform.h"
 #include "document/QN_Frame.h"
 #include "show/DocumentLoader.h"
 #include "show/QuadBuffer.h"
-#include "show/ScreenView.h"
 
 #include <cstddef>
+#include <memory>
 
 class QN_SlideShow_Light;
+class ScreenView;
 
 class MonitorScene
 {
@@ -38,7 +40,7 @@ public:
 
     QN_SlideShow_Light* Show() const { return m_document.show.get(); }
     QVI_DocResManager* Manager() const { return m_document.manager.get(); }
-    ScreenView& View() { return m_view; }
+    ScreenView& View() { return *m_view; }
     bool SplashShown() const { return m_splashShown; }
     bool Loaded() const { return m_loaded; }
     size_t PlaylistCursor() const { return m_playlistCursor; }
@@ -48,7 +50,7 @@ private:
     bool m_splashShown = false;
     LoadedDocument m_document;
     QN_Frame m_frame;
-    ScreenView m_view;
+    std::unique_ptr<ScreenView> m_view;
     size_t m_playlistCursor = 0;
     bool m_loaded = false;
 };

@@ -9,6 +9,8 @@ add_library(quorrix_slideshow STATIC
     ${CMAKE_CURRENT_LIST_DIR}/SlideContainer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SlideShow.cpp)
 target_include_directories(quorrix_slideshow PUBLIC ${PROJECT_SOURCE_DIR})
+# The layer and slide classes register from their own object files.
+quorrix_registers_classes(quorrix_slideshow)
 target_link_libraries(quorrix_slideshow PUBLIC quorrix_showcore quorrix_document)
 if(QUORRIX_WINDOWS)
     target_sources(quorrix_slideshow PRIVATE

@@ -49,8 +49,8 @@ void Tower(float u, float v, uint8_t* rgb)
 {
     const bool tower = std::fabs(u - 0.5f) < 0.06f + v * 0.04f && v > 0.3f;
     const float beam = std::exp(-std::fabs(v - 0.3f - (u - 0.5f) * 0.3f) * 30.0f);
-    rgb[0] = Channel(tower ? 0.9f : 0.05f + beam * 0.9f);
-    rgb[1] = Channel(tower ? 0.9f : 0.1f + beam * 0.85f);
+    rgb[0] = Channel(tower ? 0.9f : 0.05f + beam * 0.8f);
+    rgb[1] = Channel(tower ? 0.9f : 0.1f + beam * 0.75f);
     rgb[2] = Channel(tower ? 0.85f : 0.3f + v * 0.3f + beam * 0.5f);
 }
 
@@ -131,6 +131,9 @@ QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& spec, DocResRecord& tab
     QNM_Camera& camera = layer->Camera();
     camera.mode.value = spec.cameraMode;
     camera.zoom.SetValue(spec.driftZoom);
+    // What the authoring tool stores with every layer: the path camera's view, 80 % of the
+    // picture.
+    camera.SetFixedExtents(spec.width, spec.height);
     if (spec.cameraMode == QNM_Camera::kModePath)
         AddCameraPath(camera, spec.width, spec.height);
     auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);
