@@ -14,6 +14,8 @@ constexpr HRESULT kErrNoUsableDevice = static_cast<HRESULT>(0x82000005u);
 constexpr HRESULT kErrDeviceHook = static_cast<HRESULT>(0x8200000du);
 constexpr HRESULT kErrCreateDevice = static_cast<HRESULT>(0x8200000eu);
 constexpr HRESULT kErrNoPreview = static_cast<HRESULT>(0x8200000fu);
+// "Could not reset the Direct3D device."
+constexpr HRESULT kErrResetFailed = static_cast<HRESULT>(0x8200000cu);
 
 RECT UnionOf(const RECT& a, const RECT& b)
 {
@@ -323,7 +325,7 @@ void CD3DScreensaver::RenderFrame()
     UpdateFrameStats();
 
     for (int u = 0; u < m_unitCount; ++u)
-        if (!RenderUnitFrame(m_units[u]))
+        if (!RenderUnitFrame(u))
             return; // a lost device: nothing of this frame is presented
     for (int u = 0; u < m_unitCount; ++u)
     {
@@ -333,9 +335,11 @@ void CD3DScreensaver::RenderFrame()
     }
 }
 
-bool CD3DScreensaver::RenderUnitFrame(RenderUnit& unit)
+// False when the unit's device is lost, which abandons the whole frame.
+bool CD3DScreensaver::RenderUnitFrame(int index)
 {
-    SelectUnit(static_cast<int>(&unit - m_units));
+    RenderUnit& unit = m_units[index];
+    SelectUnit(index);
     if (!m_device)
         return true;
     const HRESULT level = m_device->TestCooperativeLevel();
@@ -361,7 +365,7 @@ void CD3DScreensaver::ResetUnitDevice(RenderUnit& unit)
     if (SUCCEEDED(m_device->Reset(&used)) && SUCCEEDED(RestoreDeviceObjects()))
         unit.objectsRestored = true;
     else
-        m_errorFlag = true; // the code stays as it was: the generic text
+        EnterErrorState(kErrResetFailed);
 }
 
 void CD3DScreensaver::DescribeDevices()

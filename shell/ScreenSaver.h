@@ -82,7 +82,7 @@ public:
 protected:
     void EnterErrorState(HRESULT code);
     void RenderFrame();
-    bool RenderUnitFrame(RenderUnit& unit);
+    bool RenderUnitFrame(int index);
     void CreateWindowedUnits();
     void CreateFullscreenUnits();
     void ResetUnitDevice(RenderUnit& unit);

@@ -77,8 +77,8 @@ TEST(SaverModes, TestWindowDrawsWithADeviceAndIgnoresInput)
     EXPECT_EQ(client.bottom, 400);
     EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION);
 
-    // With a device the window shows black frames; without one the error box would appear.
-    EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000))
+    // With a device the window shows the saver's frames; without one the error box appears.
+    EXPECT_FALSE(WaitUntil([&] { return ShowsErrorBox(window); }, 3000))
         << "the error box appeared: no device was created for the test window";
 
     PostMessageW(window, WM_KEYDOWN, 'A', 0);
@@ -102,14 +102,9 @@ TEST(SaverModes, TestWindowWithHardwareDisabledShowsTheMovingErrorBox)
     const HWND window = saver.WaitForSaverWindow(kStartTimeout);
     ASSERT_NE(window, nullptr);
 
-    RECT first = {};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            first = LightRegionOf(window);
-            return first.right - first.left >= 290;
-        },
-        kStartTimeout))
+    ASSERT_TRUE(WaitUntil([&] { return ShowsErrorBox(window); }, kStartTimeout))
         << "no error box appeared: the disabled hardware device was used";
+    const RECT first = LightRegionOf(window);
     EXPECT_NEAR(first.right - first.left, 300, 2);
     EXPECT_NEAR(first.bottom - first.top, 150, 2);
     PumpMessagesFor(700);
@@ -244,7 +239,7 @@ TEST(SaverModes, FullScreenDrawsWithADeviceInTheChosenMode)
         SaverProcess saver(L"/s");
         const HWND window = StartFullScreen(saver);
         ASSERT_NE(window, nullptr) << c.fault;
-        EXPECT_FALSE(WaitUntil([&] { return HasLightPixels(window); }, 2000))
+        EXPECT_FALSE(WaitUntil([&] { return ShowsErrorBox(window); }, 3000))
             << c.fault << ": the error box appeared, no full-screen device was created";
         EXPECT_FALSE(settings.Raw(L"Screen 1", L"Adapter ID"))
             << c.fault << ": no fall-back happened, so nothing is written";

@@ -1,6 +1,7 @@
 #include "tests/shell/SaverProcess.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
 namespace
@@ -143,18 +144,20 @@ HWND SaverProcess::WaitForSaverWindow(DWORD milliseconds)
     return WaitForWindow(kSaverClass, nullptr, milliseconds);
 }
 
-RECT LightRegionOf(HWND window)
+ClientPicture CaptureClient(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    const int width = client.right, height = client.bottom;
+    ClientPicture picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
 
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
@@ -162,24 +165,56 @@ RECT LightRegionOf(HWND window)
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-
-    RECT found = {width, height, 0, 0};
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, origin.x, origin.y, SRCCOPY);
     const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((pixels[y * width + x] & 0xFF) > 0xC0)
+    if (pixels)
+        picture.pixels.assign(pixels, pixels + picture.width * picture.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+namespace
+{
+RECT LightRegionIn(const ClientPicture& picture)
+{
+    RECT found = {picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if ((picture.At(x, y) & 0xFF) > 0xC0)
             {
                 found.left = std::min<LONG>(found.left, x);
                 found.top = std::min<LONG>(found.top, y);
                 found.right = std::max<LONG>(found.right, x + 1);
                 found.bottom = std::max<LONG>(found.bottom, y + 1);
             }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return found;
+}
+} // namespace
+
+RECT LightRegionOf(HWND window)
+{
+    return LightRegionIn(CaptureClient(window));
+}
+
+// A 300 x 150 light region, filled mostly with the window colour: a drawn scene may be light,
+// but it does not stop at the box's edges in that colour.
+bool ShowsErrorBox(HWND window)
+{
+    const ClientPicture picture = CaptureClient(window);
+    const RECT box = LightRegionIn(picture);
+    if (std::abs(box.right - box.left - 300) > 3 || std::abs(box.bottom - box.top - 150) > 3)
+        return false;
+    const COLORREF colour = GetSysColor(COLOR_WINDOW);
+    const uint32_t windowPixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) |
+                                 GetBValue(colour);
+    int matching = 0;
+    for (LONG y = box.top; y < box.bottom; ++y)
+        for (LONG x = box.left; x < box.right; ++x)
+            matching += (picture.At(x, y) & 0xFFFFFF) == windowPixel;
+    return matching * 2 > (box.right - box.left) * (box.bottom - box.top);
 }
 
 bool HasLightPixels(HWND window)

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,7 +44,19 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD milliseconds);
 std::wstring WindowClassName(HWND window);
 std::wstring WindowTitle(HWND window);
 
+// What the screen shows inside a window's client area, as 32-bit 0x00RRGGBB pixels.
+struct ClientPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+ClientPicture CaptureClient(HWND window);
+
 // The bounding box of the light pixels on the screen inside a window's client area (empty when
 // there are none): the error box is painted in the window colour on black.
 RECT LightRegionOf(HWND window);
 bool HasLightPixels(HWND window);
+// Whether the window shows the bouncing error box.
+bool ShowsErrorBox(HWND window);
