@@ -107,6 +107,9 @@ bool QN_SlideShow_Light::Read(InArchive& archive)
 
 int QN_SlideShow_Light::Update(float time)
 {
+    // The loader refuses documents without slides; a show made empty by hand stays still.
+    if (m_slides.empty() || !m_slides.front())
+        return 0;
     if (!Started())
         Begin(time);
     else if (m_slides.size() >= 2)

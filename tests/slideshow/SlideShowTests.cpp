@@ -147,3 +147,11 @@ TEST(SlideShowClock, FadeAmountsOfDegenerateTimes)
                   c.alpha)
             << c.fault;
 }
+
+TEST(SlideShowClock, AShowWithoutSlidesStaysStill)
+{
+    QN_SlideShow_Light show;
+    EXPECT_EQ(show.Update(1.0f), 0);
+    EXPECT_EQ(show.Render(false), 0);
+    EXPECT_FALSE(show.Started()) << "a show without slides started";
+}
