@@ -27,7 +27,8 @@ const char* ReadRecords(ResourceBuffer& buffer, LoadedDocument& document)
     int version = 0;
     if (!archive.ReadRecordHeader(version) || !document.show->Read(archive))
         return "the slide show record does not read";
-    if (!archive.ReadRecordHeader(version) || !ReadDocumentManager(*document.manager, archive, version))
+    if (!archive.ReadRecordHeader(version) ||
+        !ReadDocumentManager(*document.manager, archive, version))
         return "the resource manager record does not read";
     if (archive.Failed())
         return "the document does not read";

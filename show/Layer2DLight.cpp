@@ -18,8 +18,8 @@ constexpr int kLinkVersion = 2;
 constexpr int kCameraVersion = 3;
 
 const bool g_layerRegistered =
-    RegisterClassFactory<IOF_Virtual_ReaderT_II<QN_2D_Light, QN_2D_Light>>(
-        GetLayerClassRegistry(), kClassName);
+    RegisterClassFactory<IOF_Virtual_ReaderT_II<QN_2D_Light, QN_2D_Light>>(GetLayerClassRegistry(),
+                                                                           kClassName);
 
 ScreenQuad RectQuad(float width, float height)
 {
@@ -34,17 +34,16 @@ int TruncatedExtent(float extent)
 }
 } // namespace
 
-LayerFrame FitLayerFrame(const ScreenQuad& viewQuad, uint32_t pictureWidth,
-                         uint32_t pictureHeight, uint32_t backBufferWidth,
-                         uint32_t backBufferHeight)
+LayerFrame FitLayerFrame(const ScreenQuad& viewQuad, uint32_t pictureWidth, uint32_t pictureHeight,
+                         uint32_t backBufferWidth, uint32_t backBufferHeight)
 {
     LayerFrame frame;
     frame.pictureWidth = static_cast<int32_t>(pictureWidth);
     frame.pictureHeight = static_cast<int32_t>(pictureHeight);
-    const int viewWidth = TruncatedExtent(viewQuad.vertices[kTopRight].x -
-                                          viewQuad.vertices[kBottomLeft].x);
-    const int viewHeight = TruncatedExtent(viewQuad.vertices[kBottomRight].y -
-                                           viewQuad.vertices[kTopLeft].y);
+    const int viewWidth =
+        TruncatedExtent(viewQuad.vertices[kTopRight].x - viewQuad.vertices[kBottomLeft].x);
+    const int viewHeight =
+        TruncatedExtent(viewQuad.vertices[kBottomRight].y - viewQuad.vertices[kTopLeft].y);
     if (viewWidth <= 0 || viewHeight <= 0 || pictureWidth == 0 || pictureHeight == 0)
         return frame;
     const float w = static_cast<float>(viewWidth);
@@ -79,8 +78,7 @@ float ParallaxFactor(unsigned int depth)
     return depth == 0 ? 0.0f : 100.0f / static_cast<float>(depth) - 1.0f;
 }
 
-QN_2D_Light::QN_2D_Light()
-    : m_backgroundLink(QN_FileLink3(kDefaultPictureId, kDefaultModule))
+QN_2D_Light::QN_2D_Light() : m_backgroundLink(QN_FileLink3(kDefaultPictureId, kDefaultModule))
 {
     AttachImageListener();
 }

@@ -51,8 +51,7 @@ public:
     virtual void DrawWithEffect(const QN_SimpleMesh& item, EffectHolder& effect) = 0;
     virtual void DrawSpriteRange(const QN_SpriteArrayT& item, EffectHolder& effect, int first,
                                  int count) = 0;
-    virtual void DrawIndexedColoredWithEffect(const QN_IndexedMesh& item,
-                                              EffectHolder& effect) = 0;
+    virtual void DrawIndexedColoredWithEffect(const QN_IndexedMesh& item, EffectHolder& effect) = 0;
     virtual void DrawMeshInstances(const MeshInstancesItem& item) = 0;
     virtual void DrawSpriteArray(const SpriteArrayItem& item) = 0;
     virtual void DrawTwoSidedMeshes(const MeshInstancesItem& item) = 0;
@@ -77,8 +76,7 @@ public:
     virtual bool IsCameraOn() const = 0;
     virtual void DrawColorQuad(const QuadBuffer* quad) = 0;
     virtual void DrawScreenQuad(const ImageQuad& quad) = 0;
-    virtual void DrawObjects(const std::vector<QN_SafePtr<QVI_RenderObj>>& objects,
-                             int passes) = 0;
+    virtual void DrawObjects(const std::vector<QN_SafePtr<QVI_RenderObj>>& objects, int passes) = 0;
     virtual bool CollectRects(std::vector<ViewRect>& rects) = 0;
     virtual void PushRenderTarget() = 0;
     virtual TextureHolder GetRenderTarget() = 0;
@@ -203,9 +201,8 @@ private:
 
 // Where a picture fitted into the view quad lies on a back buffer of the given size. A view or
 // picture without area publishes zero scales and an empty placement.
-LayerFrame FitLayerFrame(const ScreenQuad& viewQuad, uint32_t pictureWidth,
-                         uint32_t pictureHeight, uint32_t backBufferWidth,
-                         uint32_t backBufferHeight);
+LayerFrame FitLayerFrame(const ScreenQuad& viewQuad, uint32_t pictureWidth, uint32_t pictureHeight,
+                         uint32_t backBufferWidth, uint32_t backBufferHeight);
 // The parallax factor of an object at the given depth: 100 / depth - 1 (no offset at 100). A
 // depth of 0 gives no offset rather than an infinite one.
 float ParallaxFactor(unsigned int depth);

@@ -28,8 +28,7 @@ constexpr UINT kStridePCT = 24;
 constexpr UINT kStrideMesh = 32;
 
 // Begin with flags 0, each pass around the draw, End.
-template <class Draw>
-void ForEachPass(EffectHolder& effect, Draw draw)
+template <class Draw> void ForEachPass(EffectHolder& effect, Draw draw)
 {
     UINT passes = 0;
     if (!effect || FAILED(effect->Begin(&passes, 0)))
@@ -402,8 +401,8 @@ void QN_2D_Light::DrawSpriteArray(const SpriteArrayItem& item)
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     ModulateTextureByDiffuse(device);
     const bool extra = static_cast<bool>(item.extraTexture);
-    device->SetRenderState(D3DRS_DESTBLEND, extra || item.blendMode == 0 ? D3DBLEND_INVSRCALPHA
-                                                                         : D3DBLEND_ONE);
+    device->SetRenderState(D3DRS_DESTBLEND,
+                           extra || item.blendMode == 0 ? D3DBLEND_INVSRCALPHA : D3DBLEND_ONE);
     device->SetTexture(0, item.frameTexture.Get());
     device->SetIndices(item.batch->indexBuffer.Get());
     BindStream(device, item.batch->vertexBuffer.Get(), kFvfXYZDiffuseTex, kStridePCT);

@@ -33,8 +33,7 @@ void QN_SlideShow_Light::CreateFadeQuad()
 void QN_SlideShow_Light::ApplyFadeAlpha()
 {
     if (m_fadeQuad)
-        m_fadeQuad->quad.SetCornerAlphasRHW(m_fadeAmount, m_fadeAmount, m_fadeAmount,
-                                            m_fadeAmount);
+        m_fadeQuad->quad.SetCornerAlphasRHW(m_fadeAmount, m_fadeAmount, m_fadeAmount, m_fadeAmount);
 }
 
 void QN_SlideShow_Light::DrawFadeQuad()

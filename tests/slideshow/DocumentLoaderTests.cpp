@@ -88,8 +88,8 @@ TEST(DocumentLoading, LoadsAWholeDocument)
         {"the embedded document's header refused", {}, 1},
         {"another header text refused", {u"anything at all"}, 1},
         {"an empty header refused", {u""}, 1},
-        {"three slides and no playlist", {u"KLT v 4.0.0", 3, u"QN_SlideContainer",
-                                          u"QN_2D_Light", u"SlideTestObject", 0},
+        {"three slides and no playlist",
+         {u"KLT v 4.0.0", 3, u"QN_SlideContainer", u"QN_2D_Light", u"SlideTestObject", 0},
          3},
     };
     for (const auto& c : cases)

@@ -62,8 +62,7 @@ TEST(LayerRecord, ReadsEveryVersion)
          QNM_Camera().mode.value},
         {"version 2 reads the link only; the camera keeps its defaults", 2,
          u"C:\\pictures\\dunes.png", 1234, QNM_Camera().mode.value},
-        {"version 3 reads the camera", 3, u"C:\\pictures\\dunes.png", 1234,
-         QNM_Camera::kModePath},
+        {"version 3 reads the camera", 3, u"C:\\pictures\\dunes.png", 1234, QNM_Camera::kModePath},
     };
     for (const auto& c : cases)
     {
@@ -115,25 +114,55 @@ TEST(LayerFramePlacement, PublishesTheFittedPicture)
         float sx, sy;
     } cases[] = {
         {"a wide picture not letterboxed top and bottom",
-         Rect(1280, 1024), 1024, 512, 1280, 1024,
-         {{0, 832}, {0, 192}, {1280, 832}, {1280, 192}}, 1, 1},
+         Rect(1280, 1024),
+         1024,
+         512,
+         1280,
+         1024,
+         {{0, 832}, {0, 192}, {1280, 832}, {1280, 192}},
+         1,
+         1},
         {"a tall picture not pillarboxed left and right",
-         Rect(800, 600), 300, 600, 800, 600,
-         {{250, 600}, {250, 0}, {550, 600}, {550, 0}}, 1, 1},
+         Rect(800, 600),
+         300,
+         600,
+         800,
+         600,
+         {{250, 600}, {250, 0}, {550, 600}, {550, 0}},
+         1,
+         1},
         {"the unit square not scaled to the back buffer",
-         Rect(1, 1), 100, 100, 640, 480,
-         {{0, 480}, {0, 0}, {640, 480}, {640, 0}}, 640, 480},
+         Rect(1, 1),
+         100,
+         100,
+         640,
+         480,
+         {{0, 480}, {0, 0}, {640, 480}, {640, 0}},
+         640,
+         480},
         {"a picture without area divided by zero",
-         Rect(800, 600), 0, 0, 800, 600,
-         {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0, 0},
+         Rect(800, 600),
+         0,
+         0,
+         800,
+         600,
+         {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+         0,
+         0},
         {"a view without area divided by zero",
-         Rect(0, 0), 100, 100, 800, 600,
-         {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 0, 0},
+         Rect(0, 0),
+         100,
+         100,
+         800,
+         600,
+         {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+         0,
+         0},
     };
     for (const auto& c : cases)
     {
-        const LayerFrame frame = FitLayerFrame(c.view, c.pictureWidth, c.pictureHeight,
-                                               c.backWidth, c.backHeight);
+        const LayerFrame frame =
+            FitLayerFrame(c.view, c.pictureWidth, c.pictureHeight, c.backWidth, c.backHeight);
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_FLOAT_EQ(frame.placement[i].x, c.corners[i][0]) << c.fault << " corner " << i;

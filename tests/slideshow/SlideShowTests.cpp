@@ -143,8 +143,7 @@ TEST(SlideShowClock, FadeAmountsOfDegenerateTimes)
         {"a clock behind the start went past black", -5, 1, 10, 1, 255},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FadeAlpha(SlideFadeAmount(c.e, c.fadeIn, c.display, c.fadeOut, false)),
-                  c.alpha)
+        EXPECT_EQ(FadeAlpha(SlideFadeAmount(c.e, c.fadeIn, c.display, c.fadeOut, false)), c.alpha)
             << c.fault;
 }
 

@@ -6,11 +6,10 @@ namespace slide_test
 {
 namespace
 {
-const bool g_registered =
-    RegisterClassFactory<IOF_Virtual_ReaderT<TestObject>>(ClassRegistry::Instance(),
-                                                          u"SlideTestObject") &&
-    RegisterClassFactory<IOF_Virtual_ReaderT<ReadingObject>>(ClassRegistry::Instance(),
-                                                             u"SlideReadingObject");
+const bool g_registered = RegisterClassFactory<IOF_Virtual_ReaderT<TestObject>>(
+                              ClassRegistry::Instance(), u"SlideTestObject") &&
+                          RegisterClassFactory<IOF_Virtual_ReaderT<ReadingObject>>(
+                              ClassRegistry::Instance(), u"SlideReadingObject");
 
 std::string Narrow(const qvi_string& text)
 {

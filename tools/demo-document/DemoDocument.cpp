@@ -110,8 +110,8 @@ void StoreBlob(LinkBlobTable& table, const FileLinkValue& key, ResourceBlob blob
 // Back and forth over three points, slowing into a closer look at the second.
 void AddCameraPath(QNM_Camera& camera, uint32_t width, uint32_t height)
 {
-    const float points[3][4] = {{0.35f, 0.3f, 4.0f, 100}, {0.55f, 0.55f, 6.0f, 140},
-                                {0.5f, 0.8f, 5.0f, 110}};
+    const float points[3][4] = {
+        {0.35f, 0.3f, 4.0f, 100}, {0.55f, 0.55f, 6.0f, 140}, {0.5f, 0.8f, 5.0f, 110}};
     for (const auto& point : points)
     {
         DX_SmartPnt position(D3DXVECTOR3(point[0] * width, point[1] * height, 0.0f));
@@ -195,8 +195,9 @@ std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                     std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
                                     std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) +
                                     u".png";
-        const SlideSpec spec = {u"Sized", path.c_str(), pictureWidth, pictureHeight, shades[i % 4],
-                                0.5f, 2.0f, 0.5f, QNM_Camera::kModeOff, 100};
+        const SlideSpec spec = {
+            u"Sized", path.c_str(), pictureWidth, pictureHeight,        shades[i % 4],
+            0.5f,     2.0f,         0.5f,         QNM_Camera::kModeOff, 100};
         show.Slides().push_back(MakeSlide(spec, tables));
     }
     return WriteDocument(show, tables);

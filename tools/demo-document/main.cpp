@@ -25,9 +25,9 @@ int main(int argc, char** argv)
         return 2;
     }
     DemoResources resources;
-    if (argc == 4 && (!ReadAll(argv[2], resources.blurEffect) || resources.blurEffect.empty() ||
-                      !ReadAll(argv[3], resources.particleEffect) ||
-                      resources.particleEffect.empty()))
+    if (argc == 4 &&
+        (!ReadAll(argv[2], resources.blurEffect) || resources.blurEffect.empty() ||
+         !ReadAll(argv[3], resources.particleEffect) || resources.particleEffect.empty()))
     {
         std::fprintf(stderr, "demo-document: cannot read the effects %s and %s\n", argv[2],
                      argv[3]);

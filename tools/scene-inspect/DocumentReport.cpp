@@ -89,10 +89,10 @@ void PrintTables(std::ostream& out, const DocResRecord& tables)
         for (const ResourceBlob& blob : entry.second)
             pictureBytes += blob.Size();
     }
-    out << "resources: " << tables.imageBlobs.size() << " pictures (" << pictureBytes
-        << " bytes), " << tables.frameDurations.size() << " frame-duration lists, "
-        << tables.dataBlobs.size() << " data files, " << tables.storedTextures.size()
-        << " stored textures, " << tables.frameFiles.size() << " frame files\n";
+    out << "resources: " << tables.imageBlobs.size() << " pictures (" << pictureBytes << " bytes), "
+        << tables.frameDurations.size() << " frame-duration lists, " << tables.dataBlobs.size()
+        << " data files, " << tables.storedTextures.size() << " stored textures, "
+        << tables.frameFiles.size() << " frame files\n";
     for (const auto& entry : tables.dataBlobs)
         out << "  data \"" << Narrow(entry.first.path) << "\" stamp " << entry.first.stamp << "\n";
     for (const auto& entry : tables.imageBlobs)

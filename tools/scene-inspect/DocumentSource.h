@@ -7,5 +7,4 @@
 #include <vector>
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
-bool ReadProgramDocument(const std::string& path, std::vector<uint8_t>& bytes,
-                         std::string& error);
+bool ReadProgramDocument(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
