@@ -353,9 +353,10 @@ bool CD3DScreensaver::RenderUnitFrame(int index)
 
 void CD3DScreensaver::ResetUnitDevice(RenderUnit& unit)
 {
-    if (m_windowed)
-        m_d3d->GetAdapterDisplayMode(unit.adapterIndex,
-                                     &m_adapters[unit.adapterIndex]->desktopMode);
+    AdapterRecord* adapter =
+        unit.adapterIndex < kMaxAdapters ? m_adapters[unit.adapterIndex].get() : nullptr;
+    if (m_windowed && adapter && m_d3d)
+        m_d3d->GetAdapterDisplayMode(unit.adapterIndex, &adapter->desktopMode);
     if (unit.objectsRestored)
     {
         InvalidateDeviceObjects();
