@@ -14,9 +14,16 @@ HRESULT CreateIndices(IDirect3DDevice9* device, uint32_t quads,
 }
 } // namespace
 
+// A write pointer into a released buffer would be handed out again by LockVertices.
+void QN_SimpleMesh::ReleaseVertexBuffer()
+{
+    UnlockVertices();
+    vertexBuffer.Reset();
+}
+
 HRESULT QN_SimpleMesh::CreateVertexBuffer(uint32_t n)
 {
-    vertexBuffer.Reset();
+    ReleaseVertexBuffer();
     vertexCount = n;
     primitiveCount = 0;
     primitiveType = D3DPT_TRIANGLELIST;
@@ -56,7 +63,7 @@ HRESULT QN_SpriteArrayT::CreateBuffers(uint32_t n)
     triangleCapacity = 0;
     if (n > kMaxSpritesPerArray)
     {
-        vertexBuffer.Reset();
+        ReleaseVertexBuffer();
         vertexCount = 0;
         return E_INVALIDARG;
     }

@@ -28,6 +28,8 @@ public:
     DX_V::PCT* LockVertices();
     // Clears the write pointer and unlocks, when locked.
     void UnlockVertices();
+    // Unlocks, when locked, and releases the buffer.
+    void ReleaseVertexBuffer();
 
     DX_ComPtr<IDirect3DVertexBuffer9> vertexBuffer;
     DX_V::PCT* writePointer = nullptr;

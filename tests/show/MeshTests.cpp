@@ -100,6 +100,37 @@ TEST_F(MeshTest, CopiedBatchesShareTheirBuffers)
     EXPECT_EQ(ReadIndices(copy.indexBuffer.Get()).size(), 12u);
 }
 
+TEST_F(MeshTest, RecreatingALockedBatchLeavesNoPointerIntoTheOldBuffer)
+{
+    const struct
+    {
+        const char* fault;
+        uint32_t sprites;
+        bool buffer;
+    } cases[] = {
+        {"a new buffer: the lock must reach it, not the released one", 2, true},
+        {"no buffer: nothing may stay locked", 0, false},
+        {"a refused count: nothing may stay locked", kMaxSpritesPerArray + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        QN_SpriteArrayT batch;
+        ASSERT_EQ(batch.CreateBuffers(1), S_OK) << c.fault;
+        ASSERT_NE(batch.LockVertices(), nullptr) << c.fault;
+        batch.CreateBuffers(c.sprites);
+        EXPECT_EQ(batch.writePointer, nullptr) << c.fault;
+        DX_V::PCT* vertices = batch.LockVertices();
+        ASSERT_EQ(vertices != nullptr, c.buffer) << c.fault;
+        if (!vertices)
+            continue;
+        vertices[4 * c.sprites - 1].u = 0.25f;
+        batch.UnlockVertices();
+        const std::vector<DX_V::PCT> read = ReadVertices<DX_V::PCT>(batch.vertexBuffer.Get());
+        ASSERT_EQ(read.size(), 4u * c.sprites) << c.fault;
+        EXPECT_EQ(read.back().u, 0.25f) << c.fault << ": written into the new buffer";
+    }
+}
+
 TEST_F(MeshTest, QuadBatchSplitsFortyThousandQuads)
 {
     QuadBatch batch;
