@@ -76,46 +76,34 @@ void ImageLinkUndo::OnChanged(MediaControl* source)
 
 void ImageLinkUndo::Push()
 {
-    m_history.erase(m_history.begin(), m_history.begin() + m_cursor);
-    m_history.push_front(m_remembered);
-    if (m_history.size() > kHistoryLimit)
-        m_history.pop_back();
-    m_cursor = 0;
+    m_history.Push(m_remembered);
 }
 
 void ImageLinkUndo::Undo()
 {
-    if (m_restoring)
+    if (m_restoring.Active())
         return;
-    if (m_cursor < m_history.size())
-    {
-        std::swap(m_remembered, m_history[m_cursor]);
-        ++m_cursor;
-    }
+    m_history.Undo(m_remembered);
     Restore();
 }
 
 void ImageLinkUndo::Redo()
 {
-    if (m_restoring)
+    if (m_restoring.Active())
         return;
-    if (!m_history.empty() && m_cursor > 0)
-    {
-        --m_cursor;
-        std::swap(m_remembered, m_history[m_cursor]);
-    }
+    m_history.Redo(m_remembered);
     Restore();
 }
 
-// On the control's behalf, so the control itself is not called back.
+// On the control's behalf, so the control itself is not called back. A listener may destroy
+// the link, and this control with it, while it hears of the restore.
 void ImageLinkUndo::Restore()
 {
     if (!m_owner)
         return;
-    m_restoring = true;
+    RestoreFlag::Scope scope(m_restoring);
     m_owner->SetValueQuietly(m_remembered);
     m_owner->Notify(this);
-    m_restoring = false;
 }
 
 QN_ImageFileLink::QN_ImageFileLink() : m_undo(this)

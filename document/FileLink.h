@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 class InArchive;
@@ -88,7 +87,7 @@ class QN_ImageFileLink;
 class ImageLinkUndo : public UndoCtrl, public MediaControl
 {
 public:
-    static constexpr size_t kHistoryLimit = 20;
+    static constexpr size_t kHistoryLimit = UndoHistory<FileLinkValue>::kLimit;
 
     explicit ImageLinkUndo(QN_ImageFileLink* owner) : m_owner(owner) {}
 
@@ -98,19 +97,17 @@ public:
     void Redo() override;
 
     const FileLinkValue& Remembered() const { return m_remembered; }
-    size_t HistorySize() const { return m_history.size(); }
-    const FileLinkValue& HistoryEntry(size_t index) const { return m_history[index]; }
+    size_t HistorySize() const { return m_history.Size(); }
+    const FileLinkValue& HistoryEntry(size_t index) const { return m_history.Entry(index); }
 
 private:
     void Restore();
 
     QN_ImageFileLink* m_owner;
     FileLinkValue m_remembered;
-    std::deque<FileLinkValue> m_history;
-    // The next entry to undo; the history's size when nothing is left to undo.
-    size_t m_cursor = 0;
+    UndoHistory<FileLinkValue> m_history;
     // A listener that answers the restore with another undo is not heard.
-    bool m_restoring = false;
+    RestoreFlag m_restoring;
 };
 
 // A picture link, with its own undo history as its first listener.

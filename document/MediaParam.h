@@ -7,7 +7,9 @@
 
 #include "document/Platform.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -221,6 +223,97 @@ public:
 
 protected:
     ~UndoCtrl() = default;
+};
+
+// The history behind an undo control: earlier values, newest first, at most 20, and the cursor
+// of the next entry to undo. Entries between the newest and the cursor are the redoable ones.
+template <class V>
+class UndoHistory
+{
+public:
+    static constexpr size_t kLimit = 20;
+
+    // Saves value as the newest entry, after dropping the entries undone before.
+    void Push(const V& value)
+    {
+        m_entries.erase(m_entries.begin(), m_entries.begin() + m_cursor);
+        m_entries.push_front(value);
+        if (m_entries.size() > kLimit)
+            m_entries.pop_back();
+        m_cursor = 0;
+    }
+
+    // Exchanges current with the entry at the cursor and moves the cursor one older, so the
+    // entry then holds what Redo brings back. False, nothing changed, with nothing to undo.
+    bool Undo(V& current)
+    {
+        if (!CanUndo())
+            return false;
+        std::swap(current, m_entries[m_cursor]);
+        ++m_cursor;
+        return true;
+    }
+
+    // Moves the cursor one newer and exchanges current with the entry it then stands on.
+    // False, nothing changed, with nothing to redo.
+    bool Redo(V& current)
+    {
+        if (!CanRedo())
+            return false;
+        --m_cursor;
+        std::swap(current, m_entries[m_cursor]);
+        return true;
+    }
+
+    size_t Size() const { return m_entries.size(); }
+    // Entry 0 is the newest.
+    const V& Entry(size_t index) const { return m_entries[index]; }
+    bool CanUndo() const { return m_cursor < m_entries.size(); }
+    bool CanRedo() const { return m_cursor > 0; }
+
+private:
+    std::deque<V> m_entries;
+    size_t m_cursor = 0;
+};
+
+// Whether an undo control is announcing a restore, so that an undo or redo asked for by a
+// listener meanwhile can be refused. A listener may destroy the control during the
+// announcement: the flag then tells the running scope, which leaves the freed control alone.
+class RestoreFlag
+{
+public:
+    RestoreFlag() = default;
+    RestoreFlag(const RestoreFlag&) = delete;
+    RestoreFlag& operator=(const RestoreFlag&) = delete;
+    ~RestoreFlag()
+    {
+        if (m_scopeGone)
+            *m_scopeGone = true;
+    }
+
+    bool Active() const { return m_scopeGone != nullptr; }
+
+    // Marks the flag's restore in progress for as long as it lives.
+    class Scope
+    {
+    public:
+        explicit Scope(RestoreFlag& flag) : m_flag(flag) { m_flag.m_scopeGone = &m_gone; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope()
+        {
+            if (!m_gone)
+                m_flag.m_scopeGone = nullptr;
+        }
+
+    private:
+        RestoreFlag& m_flag;
+        bool m_gone = false;
+    };
+
+private:
+    // Points at the running scope's "flag destroyed" mark.
+    bool* m_scopeGone = nullptr;
 };
 
 // The optional hook that records user changes. The player never installs one.

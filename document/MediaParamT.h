@@ -7,7 +7,6 @@
 #include "document/MediaParam.h"
 
 #include <cstddef>
-#include <deque>
 #include <utility>
 
 // The empty value a default parameter starts with. The D3DX vector's own default constructor
@@ -70,15 +69,9 @@ template <class T>
 class UndoCtrlT : public UndoCtrl, public MediaControl
 {
 public:
-    static constexpr size_t kHistoryLimit = 20;
+    static constexpr size_t kHistoryLimit = UndoHistory<T>::kLimit;
 
     explicit UndoCtrlT(MediaParamT<T>* owner) : m_last(EmptyParamValue<T>()), m_owner(owner) {}
-    // A restore whose announcement destroyed the owner (and this control) must not finish.
-    ~UndoCtrlT() override
-    {
-        if (m_restoring)
-            *m_restoring = true;
-    }
 
     void ParamGone() override { m_owner = nullptr; }
 
@@ -92,45 +85,30 @@ public:
     }
 
     // Saves the value that a user change is about to replace; undone entries are dropped.
-    void Push() override
-    {
-        m_history.erase(m_history.begin(), m_history.begin() + m_cursor);
-        m_history.push_front(m_last);
-        if (m_history.size() > kHistoryLimit)
-            m_history.pop_back();
-        m_cursor = 0;
-    }
+    void Push() override { m_history.Push(m_last); }
 
     void Undo() override
     {
-        if (m_restoring)
+        if (m_restoring.Active())
             return;
-        if (m_cursor < m_history.size())
-        {
-            std::swap(m_last, m_history[m_cursor]);
-            ++m_cursor;
-        }
+        m_history.Undo(m_last);
         RestoreIfChanged();
     }
 
     void Redo() override
     {
-        if (m_restoring)
+        if (m_restoring.Active())
             return;
-        if (!m_history.empty() && m_cursor > 0)
-        {
-            --m_cursor;
-            std::swap(m_last, m_history[m_cursor]);
-        }
+        m_history.Redo(m_last);
         RestoreIfChanged();
     }
 
     const T& LastValue() const { return m_last; }
-    size_t HistorySize() const { return m_history.size(); }
+    size_t HistorySize() const { return m_history.Size(); }
     // Entry 0 is the newest.
-    const T& HistoryEntry(size_t index) const { return m_history[index]; }
-    bool CanUndo() const { return m_cursor < m_history.size(); }
-    bool CanRedo() const { return m_cursor > 0; }
+    const T& HistoryEntry(size_t index) const { return m_history.Entry(index); }
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
 
 private:
     // Stores the last value into the owner when they differ and announces it on the control's
@@ -141,35 +119,15 @@ private:
     {
         if (!m_owner || ParamValuesEqual(m_owner->value, m_last))
             return;
-        RestoreScope scope(m_restoring);
+        RestoreFlag::Scope scope(m_restoring);
         m_owner->value = m_last;
         m_owner->Notify(this);
     }
 
-    class RestoreScope
-    {
-    public:
-        explicit RestoreScope(bool*& slot) : m_slot(slot) { m_slot = &m_gone; }
-        RestoreScope(const RestoreScope&) = delete;
-        RestoreScope& operator=(const RestoreScope&) = delete;
-        ~RestoreScope()
-        {
-            if (!m_gone)
-                m_slot = nullptr;
-        }
-
-    private:
-        bool*& m_slot;
-        bool m_gone = false;
-    };
-
     T m_last;
     MediaParamT<T>* m_owner;
-    std::deque<T> m_history;
-    // The next entry to undo; m_history.size() when nothing is left to undo.
-    size_t m_cursor = 0;
-    // Set while a restore is being announced; points at that restore's "destroyed" flag.
-    bool* m_restoring = nullptr;
+    UndoHistory<T> m_history;
+    RestoreFlag m_restoring;
 };
 
 template <class T>

@@ -5,7 +5,6 @@
 #include "document/PathCtrlPoints.h"
 
 #include <cstddef>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -14,7 +13,7 @@
 template <class Handle, class Path> class UndoVectorCtrl : public MediaControl, public UndoCtrl
 {
 public:
-    static constexpr size_t kHistoryLimit = 20;
+    static constexpr size_t kHistoryLimit = UndoHistory<std::vector<Handle>>::kLimit;
 
     explicit UndoVectorCtrl(Path* owner) : m_owner(owner) {}
 
@@ -30,41 +29,28 @@ public:
     }
 
     // Saves the working list as the newest snapshot; snapshots undone before are dropped.
-    void Push() override
-    {
-        m_history.erase(m_history.begin(), m_history.begin() + m_cursor);
-        m_history.push_front(m_working);
-        if (m_history.size() > kHistoryLimit)
-            m_history.pop_back();
-        m_cursor = 0;
-    }
+    void Push() override { m_history.Push(m_working); }
 
     void Undo() override
     {
-        if (m_owner && m_cursor < m_history.size())
-        {
-            std::swap(m_owner->Points(), m_history[m_cursor]);
-            ++m_cursor;
-        }
+        if (m_owner)
+            m_history.Undo(m_owner->Points());
         Announce();
     }
 
     void Redo() override
     {
-        if (m_owner && m_cursor > 0)
-        {
-            --m_cursor;
-            std::swap(m_owner->Points(), m_history[m_cursor]);
-        }
+        if (m_owner)
+            m_history.Redo(m_owner->Points());
         Announce();
     }
 
-    size_t HistorySize() const { return m_history.size(); }
+    size_t HistorySize() const { return m_history.Size(); }
     // Snapshot 0 is the newest.
-    const std::vector<Handle>& Snapshot(size_t index) const { return m_history[index]; }
+    const std::vector<Handle>& Snapshot(size_t index) const { return m_history.Entry(index); }
     const std::vector<Handle>& Working() const { return m_working; }
-    bool CanUndo() const { return m_cursor < m_history.size(); }
-    bool CanRedo() const { return m_cursor > 0; }
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
 
 private:
     // The last thing it does: a listener may destroy the path, and this control with it.
@@ -78,9 +64,7 @@ private:
 
     Path* m_owner;
     std::vector<Handle> m_working;
-    std::deque<std::vector<Handle>> m_history;
-    // The next snapshot to undo; m_history.size() when nothing is left to undo.
-    size_t m_cursor = 0;
+    UndoHistory<std::vector<Handle>> m_history;
 };
 
 template <class T> class SmartPath : public QVI_PathCtrlPoints

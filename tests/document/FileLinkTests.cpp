@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace timing_test;
@@ -213,6 +214,25 @@ TEST(ImageFileLink, HistoryKeepsTwentyEntries)
     ASSERT_EQ(link.UndoControl().HistorySize(), 20u);
     EXPECT_EQ(link.UndoControl().HistoryEntry(0).stamp, 20) << "the newest first";
     EXPECT_EQ(link.UndoControl().HistoryEntry(19).stamp, 1) << "the oldest push is gone";
+}
+
+// A listener that frees the link while it hears of a restore frees the undo control too: the
+// control must not touch itself afterwards (ASan).
+TEST(ImageFileLink, ListenerDestroyingTheLinkDuringARestoreIsSafe)
+{
+    auto link = std::make_unique<QN_ImageFileLink>(QN_FileLink3(FileLinkValue{u"one.png", 1}));
+    link->UndoControl().Push();
+    link->SetValueQuietly({u"two.png", 2});
+    link->Notify(nullptr);
+    struct Killer : MediaControl
+    {
+        std::unique_ptr<QN_ImageFileLink>* link;
+        void OnChanged(MediaControl*) override { link->reset(); }
+    } killer;
+    killer.link = &link;
+    link->AppendListener(&killer);
+    link->UndoControl().Undo();
+    EXPECT_EQ(link, nullptr);
 }
 
 TEST(ImageFileLink, SetFromPathTakesANonEmptyPath)
