@@ -83,10 +83,7 @@ bool FilterGraph::RenderSource(IBaseFilter* source)
     try
     {
         Stop();
-        if (!RemoveFilters(source) || !RenderOutputPin(source))
-            return false;
-        Rewind();
-        return true;
+        return RemoveFilters(source) && RenderOutputPin(source);
     }
     catch (...)
     {
@@ -100,7 +97,7 @@ bool FilterGraph::RenderFile(const qvi_string& path)
         return false;
     Stop();
     RemoveFilters(nullptr);
-    return SUCCEEDED(m_graph->RenderFile(AsWide(path), nullptr)) && SUCCEEDED(m_control->Run());
+    return SUCCEEDED(m_graph->RenderFile(AsWide(path), nullptr));
 }
 
 void FilterGraph::Rewind()

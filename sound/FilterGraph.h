@@ -29,9 +29,10 @@ public:
     // name). None when the file cannot be opened as a source.
     DX_ComPtr<IBaseFilter> AddSource(const qvi_string& path);
     // Renders the source's "Output" pin into a fresh chain (every other filter is removed
-    // first, so the graph holds one chain however often it is rendered), rewinds and runs.
+    // first, so the graph holds one chain however often it is rendered). It is not run: the
+    // owner sets the volume first, so nothing is heard at the wrong level.
     bool RenderSource(IBaseFilter* source);
-    // Empties the graph and renders the file with the graph's own source, then runs.
+    // Empties the graph and renders the file with the graph's own source; not run either.
     bool RenderFile(const qvi_string& path);
     // Position 0, stop position kept; then run.
     void Rewind();

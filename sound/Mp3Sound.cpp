@@ -55,10 +55,9 @@ void QN_MP3_Constructor::Start()
         m_tempPath = *path;
     }
     m_source = m_graph.AddSource(m_tempPath);
-    if (!RenderSource())
-        return;
-    ReadDuration();
-    Stop();
+    m_rendered = m_graph.RenderSource(m_source.Get());
+    if (m_rendered)
+        ReadDuration();
 }
 
 void QN_MP3_Constructor::ReadDuration()
@@ -70,9 +69,18 @@ void QN_MP3_Constructor::ReadDuration()
     SetDuration(static_cast<int32_t>(std::min<LONGLONG>(seconds, INT32_MAX / 100) * 100));
 }
 
-bool QN_MP3_Constructor::RenderSource()
+bool QN_MP3_Constructor::PlayFromStart()
 {
-    return m_graph.RenderSource(m_source.Get());
+    // The chain stays in place from Start on: playing from the start needs no new filters.
+    if (!m_rendered)
+        return false;
+    if (IBasicAudio* audio = m_graph.Audio())
+    {
+        audio->put_Volume(Mp3Volume(volume.value));
+        audio->put_Balance(Mp3Balance(balance.value));
+    }
+    m_graph.Rewind();
+    return true;
 }
 
 void QN_MP3_Constructor::Stop()
@@ -89,14 +97,8 @@ void QN_MP3_Constructor::Update(float)
     const int phase = line->GetPhase();
     OAFilterState state = State_Stopped;
     if (SUCCEEDED(control->GetState(kStateWaitMs, &state)) && state == State_Stopped &&
-        phase == kPhaseShown && RenderSource())
-    {
-        if (IBasicAudio* audio = m_graph.Audio())
-        {
-            audio->put_Volume(Mp3Volume(volume.value));
-            audio->put_Balance(Mp3Balance(balance.value));
-        }
-    }
+        phase == kPhaseShown)
+        PlayFromStart();
     LONGLONG current = 0;
     LONGLONG stop = 0;
     IMediaSeeking* seeking = m_graph.Seeking();

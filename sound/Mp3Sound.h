@@ -23,14 +23,17 @@ public:
     // The data blob, then the base record.
     bool Read(InArchive& archive, int version);
 
-    // The graph, the temporary file and its rendering; the duration in whole seconds. Without
-    // embedded bytes the sound stays silent: a path the document names is never played.
+    // The graph, the temporary file and its rendering (not run); the duration in whole
+    // seconds. Without embedded bytes the sound stays silent: a path the document names is
+    // never played.
     void Start() override;
     void Stop() override;
     void Update(float localTime) override;
     std::unique_ptr<QN_Sound_Ctrl> Clone() const override;
 
-    bool RenderSource();
+    // The rendered chain from its start, at the object's volume and balance; false when the
+    // sound could not be rendered.
+    bool PlayFromStart();
 
     DataBlob data;
     const qvi_string& TempPath() const { return m_tempPath; }
@@ -42,4 +45,5 @@ private:
     FilterGraph m_graph;
     DX_ComPtr<IBaseFilter> m_source;
     qvi_string m_tempPath;
+    bool m_rendered = false;
 };

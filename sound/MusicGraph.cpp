@@ -45,10 +45,16 @@ bool PlayMusicFile(const qvi_string& path)
     FilterGraph& graph = State().graph;
     if (!graph.Exists())
         return false;
+    // Every track gets a graph of its own: the last track's filters go with the old graph, so
+    // a long run never grows the graph, and no late event of the old graph reaches the new one.
+    if (State().window && !RebuildMusicGraph())
+        return false;
     const DX_ComPtr<IBaseFilter> source = graph.AddSource(path);
-    if (RenderMusicSource(source.Get()))
-        return true;
-    return graph.RenderFile(path);
+    if (!RenderMusicSource(source.Get()) && !graph.RenderFile(path))
+        return false;
+    SetMusicVolume(State().muted);
+    graph.Rewind();
+    return true;
 }
 
 bool RenderMusicSource(IBaseFilter* source)

@@ -13,8 +13,8 @@
 bool InitMusicGraph(HWND window);
 // Builds the graph again for the window InitMusicGraph was given; false without one.
 bool RebuildMusicGraph();
-// Plays the file: as a source rendered into the graph, else rendered by the graph itself. The
-// graph is emptied first, so it never holds more than the chain of one track. False when the
+// Plays the file in a new graph for the window: as a source rendered into the graph, else
+// rendered by the graph itself; it starts at the volume of the last settings. False when the
 // file plays neither way.
 bool PlayMusicFile(const qvi_string& path);
 bool RenderMusicSource(IBaseFilter* source);

@@ -39,15 +39,10 @@ TrackPlayer MusicPlaylist::Player()
 
 bool MusicPlaylist::PlayTrack(size_t track)
 {
-    if (track >= m_files.size() || !m_files[track] || !PlayMusicFile(*m_files[track]))
+    if (track >= m_files.size() || !m_files[track])
         return false;
-    ApplySettings();
-    return true;
-}
-
-void MusicPlaylist::ApplySettings()
-{
+    // Read before the track starts, so that it starts at the volume the settings ask for.
     const MusicSettings settings = m_settings ? m_settings() : MusicSettings{};
     SetMusicSettings(settings.volume, settings.balance, settings.muted);
-    SetMusicVolume(settings.muted);
+    return PlayMusicFile(*m_files[track]);
 }

@@ -46,7 +46,6 @@ public:
 private:
     TrackPlayer Player();
     bool PlayTrack(size_t track);
-    void ApplySettings();
 
     MusicSettingsReader m_settings;
     std::vector<std::optional<qvi_string>> m_files;
