@@ -1,18 +1,9 @@
 #include "document/MediaDirection.h"
 
+#include "document/Geometry.h"
 #include "document/Random.h"
 
 #include <cmath>
-
-namespace
-{
-constexpr float kPi = 3.1415927f;
-
-float DegreesToRadians(float degrees)
-{
-    return degrees * kPi / 180.0f;
-}
-} // namespace
 
 MediaDirection::MediaDirection(unsigned int degrees)
     : MediaParamT<unsigned int>(degrees), m_xAxis(1, 0, 0, 0), m_yAxis(0, 1, 0, 0),
