@@ -17,6 +17,19 @@ bool ReadValues(InArchive& archive, std::array<T, N>& values)
 }
 } // namespace
 
+bool ReadIntParams(InArchive& archive, std::vector<MediaParamT<int>>& params)
+{
+    constexpr size_t kInt32Bytes = 4;
+    return archive.ReadElements(kInt32Bytes, [&] {
+        LONG read = 0;
+        if (!archive->ReadLong(read))
+            return false;
+        params.emplace_back();
+        params.back().value = static_cast<int>(read);
+        return true;
+    });
+}
+
 bool ReadMediaQuad(InArchive& archive, MediaQuad& quad)
 {
     std::array<D3DXVECTOR3, MediaQuad::kCornerCount> corners;

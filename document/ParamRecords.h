@@ -13,6 +13,7 @@
 #include "document/MediaRectangle.h"
 
 #include <type_traits>
+#include <vector>
 
 namespace ParamRecordDetail
 {
@@ -106,6 +107,10 @@ void WriteParam(OutArchive& archive, const MediaParamTB<T>& param)
 {
     WriteParamValue(archive, param.value);
 }
+
+// A count, then one int32 per element: a new parameter each, its value stored without notifying,
+// appended to params (the list is not cleared first).
+bool ReadIntParams(InArchive& archive, std::vector<MediaParamT<int>>& params);
 
 // Twelve float32: x, y, z of corners 0 to 3. Raw reads.
 bool ReadMediaQuad(InArchive& archive, MediaQuad& quad);

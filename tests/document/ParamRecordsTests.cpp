@@ -162,3 +162,41 @@ TEST(ParamRecords, ShortRecordLeavesTheParameterUntouched)
     EXPECT_EQ(colour.hue.value, 30u) << rows[3].fault;
     EXPECT_NEAR(colour.Colour().g, 0.5f, 1e-6f) << rows[3].fault;
 }
+
+TEST(ParamRecords, IntParamListsAppendRawValues)
+{
+    const struct
+    {
+        const char* fault;
+        Bytes bytes;
+        bool ok;
+        std::vector<int> values;
+    } cases[] = {
+        {"two values appended after the one already there",
+         {2, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0}, true, {5, -2, 7}},
+        {"count 0 appends nothing", {0, 0, 0, 0}, true, {5}},
+        {"a negative count is refused", {0xFF, 0xFF, 0xFF, 0xFF}, false, {5}},
+        {"more values than bytes left is refused before any is read",
+         {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}, false, {5}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<MediaParamT<int>> params(1);
+        params[0].value = 5;
+        EXPECT_EQ(ReadsExactly(c.bytes, [&](InArchive& in) { return ReadIntParams(in, params); }),
+                  c.ok)
+            << c.fault;
+        std::vector<int> values;
+        for (const MediaParamT<int>& param : params)
+            values.push_back(param.value);
+        EXPECT_EQ(values, c.values) << c.fault;
+    }
+
+    // Stored without notifying: the new parameter's undo control still holds the default.
+    const Bytes one = {1, 0, 0, 0, 9, 0, 0, 0};
+    std::vector<MediaParamT<int>> params;
+    params.reserve(1);
+    ASSERT_TRUE(ReadsExactly(one, [&](InArchive& in) { return ReadIntParams(in, params); }));
+    EXPECT_EQ(params[0].value, 9);
+    EXPECT_EQ(params[0].UndoControl().LastValue(), 0) << "the read value was announced";
+}
