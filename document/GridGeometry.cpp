@@ -54,9 +54,9 @@ bool FillGridVertices(GridVertex* out, size_t capacity, int columns, int rows,
         const float a = static_cast<float>(i) * rowStep;
         const GridVertex left = Lerp(corners.p00, corners.p10, a);
         const GridVertex right = Lerp(corners.p01, corners.p11, a);
+        GridVertex* row = out + static_cast<size_t>(i) * (static_cast<size_t>(columns) + 1);
         for (int j = 0; j <= columns; ++j)
-            out[static_cast<size_t>(j) + static_cast<size_t>(i) * (columns + 1)] =
-                Lerp(left, right, static_cast<float>(j) * columnStep);
+            row[j] = Lerp(left, right, static_cast<float>(j) * columnStep);
     }
     return true;
 }
