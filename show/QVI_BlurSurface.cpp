@@ -71,8 +71,7 @@ bool QVI_BlurSurface::BindFirstTarget()
     IDirect3DDevice9* device = GetCurrentDevice();
     if (!device || !m_targets[0] || !m_targets[1] || m_capturing)
         return false;
-    device->GetRenderTarget(0, &m_savedTarget);
-    device->GetDepthStencilSurface(&m_savedDepth);
+    m_saved.Save(device);
     if (FAILED(BindAndClear(device, m_targets[0].Get())))
     {
         RestoreSavedSurfaces();
@@ -104,13 +103,6 @@ bool QVI_BlurSurface::PreparePass(const BlurPass& pass)
 
 void QVI_BlurSurface::RestoreSavedSurfaces()
 {
-    IDirect3DDevice9* device = GetCurrentDevice();
-    if (device && m_savedTarget)
-    {
-        device->SetRenderTarget(0, m_savedTarget.Get());
-        device->SetDepthStencilSurface(m_savedDepth.Get());
-    }
-    m_savedTarget.Reset();
-    m_savedDepth.Reset();
+    m_saved.Restore(GetCurrentDevice());
     m_capturing = false;
 }

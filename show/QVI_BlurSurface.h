@@ -13,6 +13,7 @@
 #include "document/LosableObj.h"
 #include "document/MediaParamT.h"
 #include "document/Platform.h"
+#include "document/device/RenderTargetPair.h"
 #include "document/device/TextureRecord.h"
 #include "show/BlurPlan.h"
 #include "show/PictureRect.h"
@@ -65,8 +66,7 @@ private:
     uint32_t m_blurWidth = 0;
     uint32_t m_blurHeight = 0;
     TexturePtr m_targets[2];
-    DX_ComPtr<IDirect3DSurface9> m_savedTarget;
-    DX_ComPtr<IDirect3DSurface9> m_savedDepth;
+    SavedRenderTarget m_saved;
     bool m_capturing = false;
     SmartCalbackCtrl<QVI_BlurSurface> m_qualityListener;
 };

@@ -92,8 +92,7 @@ HRESULT RenderTargetPair::BeginRender(const TexturePtr& target)
     IDirect3DDevice9* device = GetCurrentDevice();
     if (!device || !target)
         return E_FAIL;
-    device->GetRenderTarget(0, &m_savedTarget);
-    device->GetDepthStencilSurface(&m_savedDepth);
+    m_saved.Save(device);
     const HRESULT hr = BindLevel0(device, target.Get());
     if (FAILED(hr))
         return hr;
@@ -102,12 +101,22 @@ HRESULT RenderTargetPair::BeginRender(const TexturePtr& target)
 
 void RenderTargetPair::EndRender()
 {
-    IDirect3DDevice9* device = GetCurrentDevice();
-    if (device && m_savedTarget)
+    m_saved.Restore(GetCurrentDevice());
+}
+
+void SavedRenderTarget::Save(IDirect3DDevice9* device)
+{
+    device->GetRenderTarget(0, &m_target);
+    device->GetDepthStencilSurface(&m_depth);
+}
+
+void SavedRenderTarget::Restore(IDirect3DDevice9* device)
+{
+    if (device && m_target)
     {
-        device->SetRenderTarget(0, m_savedTarget.Get());
-        device->SetDepthStencilSurface(m_savedDepth.Get());
+        device->SetRenderTarget(0, m_target.Get());
+        device->SetDepthStencilSurface(m_depth.Get());
     }
-    m_savedTarget.Reset();
-    m_savedDepth.Reset();
+    m_target.Reset();
+    m_depth.Reset();
 }

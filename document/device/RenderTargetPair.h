@@ -7,6 +7,21 @@
 #include "document/ComPtr.h"
 #include "document/Platform.h"
 
+// Render target 0 and the depth-stencil surface, saved while passes render elsewhere and bound
+// again afterwards.
+class SavedRenderTarget
+{
+public:
+    // Saves the device's current surfaces, letting any saved earlier go.
+    void Save(IDirect3DDevice9* device);
+    // Binds the saved surfaces again, when there are any, and lets them go.
+    void Restore(IDirect3DDevice9* device);
+
+private:
+    DX_ComPtr<IDirect3DSurface9> m_target;
+    DX_ComPtr<IDirect3DSurface9> m_depth;
+};
+
 class RenderTargetPair
 {
 public:
@@ -35,8 +50,7 @@ public:
 private:
     TexturePtr m_current;
     TexturePtr m_targets[2];
-    DX_ComPtr<IDirect3DSurface9> m_savedTarget;
-    DX_ComPtr<IDirect3DSurface9> m_savedDepth;
+    SavedRenderTarget m_saved;
     int m_width = 0;
     int m_height = 0;
     int m_index = 0;
