@@ -91,6 +91,16 @@ QN_SlideContainer::~QN_SlideContainer()
     m_switchedObjects.clear();
 }
 
+QN_SafePtr<QN_2D_Light> QN_SlideContainer::GetLayer() const
+{
+    return m_layer;
+}
+
+void QN_SlideContainer::SetLayer(QN_SafePtr<QN_2D_Light> layer)
+{
+    m_layer = std::move(layer);
+}
+
 void QN_SlideContainer::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(kClassName, kVersion);

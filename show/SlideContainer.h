@@ -62,9 +62,11 @@ public:
     // when the layer post-processes the picture itself.
     int CountPasses() const;
 
-    QN_SafePtr<QN_2D_Light> GetLayer() const { return m_layer; }
+    // Out of line: a holder released where the layer's class is incomplete would free it
+    // without running its destructor.
+    QN_SafePtr<QN_2D_Light> GetLayer() const;
     QN_2D_Light* Layer() const { return m_layer.Get(); }
-    void SetLayer(QN_SafePtr<QN_2D_Light> layer) { m_layer = std::move(layer); }
+    void SetLayer(QN_SafePtr<QN_2D_Light> layer);
     const RenderObjectList& DrawnObjects() const { return m_drawnObjects; }
     const RenderObjectList& SwitchedObjects() const { return m_switchedObjects; }
     // The scene objects as read, before Build.
