@@ -2,26 +2,21 @@
 
 #include <cmath>
 
-namespace
+uint32_t WithAlphaByte(uint32_t argb, float alpha)
 {
-// The low byte of value x 255 truncated toward zero. Converting a float outside the integer
-// range is undefined, so the wrap is taken in floating point; NaN gives 0.
-uint32_t AlphaByte(float value)
-{
-    const double scaled = std::trunc(static_cast<double>(value * 255.0f));
-    if (!std::isfinite(scaled))
-        return 0;
-    double wrapped = std::fmod(scaled, 256.0);
-    if (wrapped < 0.0)
-        wrapped += 256.0;
-    return static_cast<uint32_t>(wrapped);
+    // The wrap is taken in floating point: converting a float outside the integer range is
+    // undefined.
+    const double scaled = std::trunc(static_cast<double>(alpha * 255.0f));
+    uint32_t byte = 0;
+    if (std::isfinite(scaled))
+    {
+        double wrapped = std::fmod(scaled, 256.0);
+        if (wrapped < 0.0)
+            wrapped += 256.0;
+        byte = static_cast<uint32_t>(wrapped);
+    }
+    return (argb & 0x00ffffffu) | (byte << 24);
 }
-
-void SetAlpha(ColorVertexXYZ& vertex, float alpha)
-{
-    vertex.color = (vertex.color & 0x00ffffffu) | (AlphaByte(alpha) << 24);
-}
-} // namespace
 
 void WriteRectXYZ(ColorVertexXYZ* quad, float x, float y, float w, float h)
 {
@@ -42,8 +37,8 @@ void WriteRGBXYZ(ColorVertexXYZ* quad, uint32_t color)
 
 void WriteCornerAlphasXYZ(ColorVertexXYZ* quad, float a, float b, float c, float d)
 {
-    SetAlpha(quad[0], a); // (x, y + h)
-    SetAlpha(quad[2], b); // (x + w, y + h)
-    SetAlpha(quad[1], c); // (x, y)
-    SetAlpha(quad[3], d); // (x + w, y)
+    quad[0].color = WithAlphaByte(quad[0].color, a); // (x, y + h)
+    quad[2].color = WithAlphaByte(quad[2].color, b); // (x + w, y + h)
+    quad[1].color = WithAlphaByte(quad[1].color, c); // (x, y)
+    quad[3].color = WithAlphaByte(quad[3].color, d); // (x + w, y)
 }

@@ -14,6 +14,10 @@ static_assert(sizeof(ColorVertexXYZ) == 16, "XYZ|DIFFUSE vertex layout");
 
 constexpr int kColorQuadVertices = 4;
 
+// argb with its alpha byte := the low byte of alpha x 255 truncated toward zero (so 1.5 gives
+// 126); a NaN, and values beyond the integer range, give 0 rather than an undefined conversion.
+uint32_t WithAlphaByte(uint32_t argb, float alpha);
+
 // Strip order: (x, y + h), (x, y), (x + w, y + h), (x + w, y), all at z 0. Colours untouched.
 void WriteRectXYZ(ColorVertexXYZ* quad, float x, float y, float w, float h);
 

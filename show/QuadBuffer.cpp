@@ -5,8 +5,6 @@
 #include "document/device/TextureLoaders.h"
 #include "show/TextureCopy.h"
 
-#include <cmath>
-
 namespace
 {
 constexpr uint32_t kOpaqueWhite = 0xffffffffu;
@@ -36,20 +34,6 @@ template <class Vertex, class Edit> HRESULT EditQuad(IDirect3DVertexBuffer9* buf
     });
 }
 } // namespace
-
-uint32_t WithAlphaByte(uint32_t argb, float alpha)
-{
-    const double scaled = std::trunc(static_cast<double>(alpha * 255.0f));
-    uint32_t byte = 0;
-    if (std::isfinite(scaled))
-    {
-        double wrapped = std::fmod(scaled, 256.0);
-        if (wrapped < 0.0)
-            wrapped += 256.0;
-        byte = static_cast<uint32_t>(wrapped);
-    }
-    return (argb & 0x00ffffffu) | (byte << 24);
-}
 
 void QuadBuffer::SetStripCounts()
 {

@@ -4,6 +4,7 @@
 // write-only and managed (they survive a device reset) and made on the current device.
 #pragma once
 
+#include "document/ColorQuadXYZ.h"
 #include "document/ComPtr.h"
 #include "document/Platform.h"
 #include "document/device/TextureRecord.h"
@@ -33,10 +34,6 @@ static_assert(sizeof(ScreenQuadVertex) == 20, "XYZ|TEX1 vertex layout");
 constexpr DWORD kTexturedFvfXYZ = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr DWORD kColorFvfRHW = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 constexpr DWORD kTexturedFvfRHW = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-// The argb colour with its alpha byte := the low byte of (int)(alpha x 255); NaN and values
-// beyond the integer range give 0 rather than an undefined conversion.
-uint32_t WithAlphaByte(uint32_t argb, float alpha);
 
 class QuadBuffer : public QN_SimpleMesh
 {
