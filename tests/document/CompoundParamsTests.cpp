@@ -2,6 +2,7 @@
 #include "document/MediaQuad.h"
 #include "document/MediaRectangle.h"
 #include "document/Random.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@ void ExpectNear(const D3DXVECTOR4& actual, const D3DXVECTOR4& expected, const ch
     EXPECT_NEAR(actual.w, expected.w, 1e-6f) << what;
 }
 
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++calls; }
-    int calls = 0;
-};
 } // namespace
 
 TEST(MediaQuad, SetCentredPlacesTheCornersWithoutNotifying)

@@ -1,6 +1,7 @@
 #include "document/Blobs.h"
 #include "document/FileLink.h"
 #include "TimingTestSupport.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,6 @@
 #include <vector>
 
 using namespace timing_test;
-
-namespace
-{
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl* source) override
-    {
-        ++calls;
-        lastSource = source;
-    }
-    int calls = 0;
-    MediaControl* lastSource = nullptr;
-};
-} // namespace
 
 TEST(FileLink, ConstructorsGivePathAndStamp)
 {

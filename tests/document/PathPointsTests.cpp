@@ -1,4 +1,5 @@
 #include "document/PathPoints.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,6 @@ Bytes SplineRecord(int version, std::initializer_list<float> nine)
     PutFloats(bytes, nine);
     return bytes;
 }
-
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++calls; }
-    int calls = 0;
-};
 
 class KindVisitor : public PathPointVisitor
 {

@@ -1,4 +1,5 @@
 #include "document/SmartPath.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,6 @@
 
 namespace
 {
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++calls; }
-    int calls = 0;
-};
-
 DX_SmartPnt At(float x, float y, float z = 0)
 {
     return DX_SmartPnt(D3DXVECTOR3(x, y, z));

@@ -3,6 +3,7 @@
 #include "document/RandomTimeLine.h"
 #include "document/SmartTiming.h"
 #include "TimingTestSupport.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@ using namespace timing_test;
 
 namespace
 {
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++calls; }
-    int calls = 0;
-};
-
 template <class Kind> bool IsKind(const QVI_Timing* line)
 {
     return dynamic_cast<const Kind*>(line) != nullptr;

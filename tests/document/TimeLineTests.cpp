@@ -3,6 +3,7 @@
 #include "document/RandomTimeLine.h"
 #include "document/SmartTiming.h"
 #include "TimingTestSupport.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@ void AdvanceInExactSteps(QVI_Timing& line, float from, float to)
         line.Update(k * kExactStep);
 }
 
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++calls; }
-    int calls = 0;
-};
 } // namespace
 
 TEST(ContinuousTimeLine, StaysShownAtFullIntensity)

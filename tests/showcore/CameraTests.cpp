@@ -4,6 +4,7 @@
 #include "document/PathPoints.h"
 #include "document/Random.h"
 #include "show/ScreenView.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +69,6 @@ std::vector<Segment> RunSegments(CameraRig& rig, size_t count)
     }
     return segments;
 }
-
-class CountingListener : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++count; }
-    int count = 0;
-};
 
 std::vector<uint8_t> WriteVersion3Record()
 {
@@ -312,9 +306,9 @@ TEST(QNM_Camera, FixedExtentsAreEightyPercentAndNotifyOnlyOnChange)
     camera.SetFixedExtents(1001, 999);
     EXPECT_EQ(camera.fixedWidth.value, 800u);
     EXPECT_EQ(camera.fixedHeight.value, 799u);
-    EXPECT_EQ(width.count, 1);
+    EXPECT_EQ(width.calls, 1);
     camera.SetFixedExtents(1000, 999);
-    EXPECT_EQ(width.count, 1) << "an unchanged extent must not notify";
+    EXPECT_EQ(width.calls, 1) << "an unchanged extent must not notify";
     camera.fixedWidth.RemoveListener(&width);
 }
 
@@ -381,7 +375,7 @@ TEST(QNM_Camera, AssignmentCopiesParametersPathAndMotion)
     CountingListener modeListener;
     copy.mode.AppendListener(&modeListener);
     copy = source.camera;
-    EXPECT_EQ(modeListener.count, 1) << "parameters are assigned with notification";
+    EXPECT_EQ(modeListener.calls, 1) << "parameters are assigned with notification";
     EXPECT_EQ(copy.mode.value, QNM_Camera::kModePath);
     ASSERT_EQ(copy.path.Points().size(), 2u);
     EXPECT_EQ(copy.path.Points()[0], source.camera.path.Points()[0]) << "points are shared";
