@@ -29,14 +29,19 @@ constexpr long kMusicTrackEnded = 1;
 class MusicPlaylist
 {
 public:
+    // Without a reader the settings are the defaults: full volume, not muted.
+    MusicPlaylist() = default;
     explicit MusicPlaylist(MusicSettingsReader settings) : m_settings(std::move(settings)) {}
+    void SetSettingsReader(MusicSettingsReader settings) { m_settings = std::move(settings); }
 
-    // Writes every track's bytes to a temporary file (a track without bytes, or whose file
-    // cannot be written, is never played) and plays the first that plays.
+    // Sets the sound device's volume from the settings, writes every track's bytes to a
+    // temporary file (a track without bytes, or whose file cannot be written, is never played)
+    // and plays the first that plays.
     void Start(const std::vector<const DataBlob*>& tracks);
     // A music event: at the end of a track, the next one.
     void OnMusicEvent(long code);
-    // After a device reset released the graph: a new graph, and the playlist moves on.
+    // After a device reset released the graph and stopped the sound device: a new graph, the
+    // playlist moves on, and the device plays again at the volume of the settings.
     void Resume();
 
     // The temporary file of each track; none for a track that cannot be played.
@@ -46,6 +51,9 @@ public:
 private:
     TrackPlayer Player();
     bool PlayTrack(size_t track);
+    MusicSettings ReadSettings() const;
+    // The sound device's primary buffer: silence when muted, else the settings' volume.
+    void ApplyDeviceVolume() const;
 
     MusicSettingsReader m_settings;
     std::vector<std::optional<qvi_string>> m_files;

@@ -90,8 +90,9 @@ void PlayAtTwoSettings(const MusicSettings& second)
 {
     const DataBlob first = Track(u"a.wav", kLow, 1.0);
     const DataBlob next = Track(u"b.wav", kHigh, 1.0);
+    // The first read is the sound device's volume, the second the first track's.
     int reads = 0;
-    MusicPlaylist playlist([&] { return ++reads == 1 ? MusicSettings{} : second; });
+    MusicPlaylist playlist([&] { return ++reads <= 2 ? MusicSettings{} : second; });
     PlayList(playlist, {&first, &next}, 1.9);
 }
 
@@ -115,7 +116,6 @@ void PlayThroughReset(const MusicSettings& settings)
     StopMusic();
     ReleaseMusicGraph();
     window.Pump(0.3, onEvent);
-    ResumePrimaryBuffer();
     playlist.Resume();
     Report(MusicGraph().Exists() ? "graph rebuilt" : "no graph");
     window.Pump(1.0, onEvent);
@@ -123,7 +123,7 @@ void PlayThroughReset(const MusicSettings& settings)
     ReleaseMusicGraph();
 }
 
-const bool g_reset = RegisterScenario("reset", [] { PlayThroughReset({50, 50, false}); });
+const bool g_reset = RegisterScenario("reset", [] { PlayThroughReset({80, 50, false}); });
 const bool g_resetMuted = RegisterScenario("reset muted", [] { PlayThroughReset({100, 50, true}); });
 
 size_t CountLines(const std::string& text, const std::string& line)
@@ -205,9 +205,12 @@ TEST(Music, MusicGoesOnAfterAReset)
     const std::vector<double> sequence = ToneSequence(result.audio, {kLow, kHigh}, 0.05, 0.01);
     ASSERT_GE(sequence.size(), 2u) << Text(sequence);
     EXPECT_EQ(Text({sequence[0], sequence[1]}), Text({kLow, kHigh})) << "the next track after the reset";
-    // Volume 50 before and after the reset: a tenth of the tones' 0.5 amplitude.
-    EXPECT_NEAR(ToneLevel(result.audio, kLow), 0.05, 0.015);
-    EXPECT_NEAR(ToneLevel(result.audio, kHigh), 0.05, 0.015);
+    // Volume 80 before and after the reset: the music at -800 and the sound device at -1000,
+    // -18 dB in all, of the tones' 0.5 amplitude.
+    const double before = ToneLevel(result.audio, kLow, {kHigh});
+    const double after = ToneLevel(result.audio, kHigh, {kLow});
+    EXPECT_NEAR(20 * std::log10(before / 0.5), -18.0, 2.0);
+    EXPECT_NEAR(20 * std::log10(after / before), 0.0, 2.0);
 }
 
 TEST(Music, MuteHoldsAfterAReset)
@@ -217,4 +220,34 @@ TEST(Music, MuteHoldsAfterAReset)
     EXPECT_NE(result.report.find("graph rebuilt"), std::string::npos) << result.report;
     EXPECT_LT(ToneLevel(result.audio, kLow), 0.001);
     EXPECT_LT(ToneLevel(result.audio, kHigh), 0.001);
+}
+
+TEST(Music, SoundDeviceVolumeFollowsTheSettings)
+{
+    EventWindow window;
+    ASSERT_TRUE(StartDirectSound(window.Handle())) << "the test session has a sound device";
+    ASSERT_TRUE(HasPrimaryBuffer());
+    const struct
+    {
+        const char* fault;
+        MusicSettings settings;
+        LONG volume;
+    } cases[] = {
+        {"volume 0 attenuates, not silences", {0, 50, false}, -5000},
+        {"volume 100 is full", {100, 50, false}, 0},
+        {"muted is silent", {100, 50, true}, -10000},
+        {"volume 50", {50, 50, false}, -2500},
+    };
+    for (const auto& c : cases)
+    {
+        MusicPlaylist playlist([&] { return c.settings; });
+        // A document without tracks still sets the device's volume.
+        playlist.Start({});
+        // The device keeps the volume as a gain, so it reads back within a few hundredths.
+        EXPECT_NEAR(GetPrimaryVolume(), c.volume, 10) << c.fault;
+        SuspendPrimaryBuffer();
+        EXPECT_NEAR(GetPrimaryVolume(), 0, 10) << c.fault << ": full volume while the device is reset";
+        playlist.Resume();
+        EXPECT_NEAR(GetPrimaryVolume(), c.volume, 10) << c.fault << ": the setting holds after a reset";
+    }
 }
