@@ -1,7 +1,7 @@
 // The Windows half of document loading: the device-backed resource manager and the document
 // carried by the program itself, resource "DDS" 107.
 #include "document/device/DocResManager.h"
-#include "show/DocumentLoader.h"
+#include "show/DocumentResource.h"
 
 namespace
 {
@@ -24,18 +24,23 @@ const DocResRecord& DocumentTables(const QVI_DocResManager& manager)
 }
 
 // Decoded straight from the locked resource, which belongs to the module: nothing is copied.
-HRESULT LoadDocumentFromResource(LoadedDocument& document)
+HRESULT LoadDocumentFromModule(HMODULE module, LoadedDocument& document)
 {
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(kDocumentId), L"DDS");
+    HRSRC resource =
+        module ? FindResourceW(module, MAKEINTRESOURCEW(kDocumentId), L"DDS") : nullptr;
     const DWORD size = resource ? SizeofResource(module, resource) : 0;
     HGLOBAL loaded = size ? LoadResource(module, resource) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes)
     {
         document = LoadedDocument();
-        document.failure = "the program carries no scene document";
+        document.failure = "the module carries no scene document";
         return kErrMediaNotFound;
     }
     return ReadDocument(static_cast<const uint8_t*>(bytes), size, document);
+}
+
+HRESULT LoadDocumentFromResource(LoadedDocument& document)
+{
+    return LoadDocumentFromModule(GetModuleHandleW(nullptr), document);
 }
