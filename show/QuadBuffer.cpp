@@ -79,6 +79,37 @@ HRESULT QuadBuffer::SetCornerAlphasRHW(float bottomLeft, float bottomRight, floa
     });
 }
 
+HRESULT QuadBuffer::CreateColorVertexBufferXYZ()
+{
+    SetStripCounts();
+    return CreateQuadBuffer<ColorVertexXYZ>(kColorFvfXYZ, vertexBuffer);
+}
+
+HRESULT QuadBuffer::MakeColorRectXYZ(float x, float y, float w, float h, uint32_t colour)
+{
+    const HRESULT hr = CreateColorVertexBufferXYZ();
+    if (FAILED(hr))
+        return hr;
+    return EditQuad<ColorVertexXYZ>(vertexBuffer.Get(), [&](ColorVertexXYZ* vertices) {
+        WriteRectXYZ(vertices, x, y, w, h);
+        for (uint32_t i = 0; i < kQuadVertices; ++i)
+            vertices[i].color = colour;
+    });
+}
+
+HRESULT QuadBuffer::SetRGBXYZ(uint32_t colour)
+{
+    return EditQuad<ColorVertexXYZ>(vertexBuffer.Get(),
+                                    [&](ColorVertexXYZ* vertices) { WriteRGBXYZ(vertices, colour); });
+}
+
+HRESULT QuadBuffer::SetCornerAlphasXYZ(float a, float b, float c, float d)
+{
+    return EditQuad<ColorVertexXYZ>(vertexBuffer.Get(), [&](ColorVertexXYZ* vertices) {
+        WriteCornerAlphasXYZ(vertices, a, b, c, d);
+    });
+}
+
 HRESULT ImageQuad::Reset()
 {
     const HRESULT hr = CreateVertexBuffer();

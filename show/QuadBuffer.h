@@ -32,6 +32,7 @@ static_assert(sizeof(TexturedVertexRHW) == 28, "XYZRHW|DIFFUSE|TEX1 vertex layou
 static_assert(sizeof(ScreenQuadVertex) == 20, "XYZ|TEX1 vertex layout");
 
 constexpr DWORD kTexturedFvfXYZ = D3DFVF_XYZ | D3DFVF_TEX1;
+constexpr DWORD kColorFvfXYZ = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr DWORD kColorFvfRHW = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 constexpr DWORD kTexturedFvfRHW = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
@@ -49,6 +50,15 @@ public:
     HRESULT MakeColorQuadRHW(const ScreenQuad& quad, uint32_t colour);
     // Alpha bytes of the corners, RGB kept (the slide fade passes one value four times).
     HRESULT SetCornerAlphasRHW(float bottomLeft, float bottomRight, float topLeft, float topRight);
+
+    // Four untransformed XYZ|DIFFUSE vertices (64 bytes), triangle strip of 2 primitives.
+    HRESULT CreateColorVertexBufferXYZ();
+    // Creates the coloured buffer and writes the rectangle (x, y, w, h) at z 0 in one colour.
+    HRESULT MakeColorRectXYZ(float x, float y, float w, float h, uint32_t colour);
+    // Every vertex takes the colour's red, green and blue and keeps its own alpha.
+    HRESULT SetRGBXYZ(uint32_t colour);
+    // Alpha bytes of the vertices at (x, y + h), (x + w, y + h), (x, y), (x + w, y).
+    HRESULT SetCornerAlphasXYZ(float a, float b, float c, float d);
 
 protected:
     // Sets the counts of a four-vertex strip after its buffer was made.

@@ -252,3 +252,56 @@ TEST_F(MeshTest, ScreenQuadsAndScaledCopies)
         EXPECT_EQ(desc.Height, c.side) << c.fault;
     }
 }
+
+TEST_F(MeshTest, ColourRectangleIsAManagedStripOfFourXYZVertices)
+{
+    QuadBuffer quad;
+    ASSERT_EQ(quad.MakeColorRectXYZ(10, 20, 30, 40, 0x80112233u), S_OK);
+    ASSERT_TRUE(quad.vertexBuffer);
+    EXPECT_EQ(quad.vertexCount, 4u);
+    EXPECT_EQ(quad.primitiveType, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(quad.primitiveCount, 2u);
+    D3DVERTEXBUFFER_DESC desc = {};
+    ASSERT_EQ(quad.vertexBuffer->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.Size, 64u);
+    EXPECT_EQ(desc.FVF, static_cast<DWORD>(D3DFVF_XYZ | D3DFVF_DIFFUSE));
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+
+    const auto vertices = ReadVertices<ColorVertexXYZ>(quad.vertexBuffer.Get());
+    ASSERT_EQ(vertices.size(), 4u);
+    const float positions[4][2] = {{10, 60}, {10, 20}, {40, 60}, {40, 20}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(vertices[i].x, positions[i][0]) << "vertex " << i;
+        EXPECT_EQ(vertices[i].y, positions[i][1]) << "vertex " << i;
+        EXPECT_EQ(vertices[i].z, 0.0f) << "vertex " << i;
+        EXPECT_EQ(vertices[i].color, 0x80112233u) << "vertex " << i;
+    }
+}
+
+TEST_F(MeshTest, ColourAndCornerAlphasEditTheXYZVertices)
+{
+    QuadBuffer quad;
+    ASSERT_EQ(quad.MakeColorRectXYZ(0, 0, 1, 1, 0xff000000u), S_OK);
+    ASSERT_EQ(quad.SetCornerAlphasXYZ(1.0f, 0.5f, 0.0f, 0.2f), S_OK);
+    ASSERT_EQ(quad.SetRGBXYZ(0x00abcdefu), S_OK);
+    const auto vertices = ReadVertices<ColorVertexXYZ>(quad.vertexBuffer.Get());
+    ASSERT_EQ(vertices.size(), 4u);
+    // Vertex order (x, y + h), (x, y), (x + w, y + h), (x + w, y): a, c, b, d.
+    const uint32_t expected[4] = {0xffabcdefu, 0x00abcdefu, 0x7fabcdefu, 0x33abcdefu};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(vertices[i].color, expected[i]) << "vertex " << i;
+
+    IDirect3DVertexBuffer9* first = quad.vertexBuffer.Get();
+    first->AddRef();
+    ASSERT_EQ(quad.CreateColorVertexBufferXYZ(), S_OK);
+    EXPECT_EQ(first->Release(), 0u) << "the old buffer was not released when replaced";
+
+    QuadBuffer empty;
+    EXPECT_EQ(empty.SetRGBXYZ(0), S_FALSE) << "an edit without a buffer";
+    EXPECT_EQ(empty.SetCornerAlphasXYZ(0, 0, 0, 0), S_FALSE);
+
+    SetCurrentDevice(nullptr);
+    EXPECT_TRUE(FAILED(quad.MakeColorRectXYZ(0, 0, 1, 1, 0))) << "made without a device";
+    EXPECT_FALSE(quad.vertexBuffer) << "a failed creation kept the old buffer";
+}
