@@ -138,6 +138,9 @@ void QN_2D_Light::ApplyView(const ScreenQuad& quad, int picturePosition, bool ne
 
 void QN_2D_Light::PublishLayerView() const
 {
+    // Without a current document there is no frame to publish to.
+    if (!GetCurrentDocument())
+        return;
     const CurrentUnitContext& unit = GetCurrentUnit();
     GetCurrentLayerFrame() = FitLayerFrame(m_viewQuad, PictureWidth(), PictureHeight(),
                                            unit.backBufferWidth, unit.backBufferHeight);

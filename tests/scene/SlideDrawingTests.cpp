@@ -2,6 +2,7 @@
 // bars, a fade at known times, and the render targets held as slides come and go.
 #include "tests/scene/SceneTestSupport.h"
 
+#include "document/DocumentSlot.h"
 #include "show/Layer2DLight.h"
 #include "show/PictureRect.h"
 #include "show/SlideContainer.h"
@@ -119,4 +120,27 @@ TEST(SlideDrawing, RenderTargetMemoryDoesNotGrowWithTheSlideCount)
     EXPECT_EQ(largest, onePair) << "slides that are not shown still hold their targets";
     std::cout << "render-target memory of a 20-slide document at 1024 x 768: " << largest
               << " bytes at most (one slide's pair)\n";
+}
+
+TEST(SlideDrawing, TheStartedSlidePublishesWhereItsPictureLies)
+{
+    TestDevice device(256, 192);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    ScreenView view;
+    MakeUnitCurrent(device.Device(), view);
+    LoadedDocument document;
+    ASSERT_EQ(LoadAndBuild(SolidDocument({{200, 100, kRed, 1, 10, 1}}), kPictureFit, document),
+              S_OK);
+    document.show->Update(0.0f);
+    const LayerFrame& frame = GetCurrentLayerFrame();
+    // A 2:1 picture fitted into the 256 x 192 back buffer: 256 x 128 from y = 32.
+    const float corners[4][2] = {{0, 160}, {0, 32}, {256, 160}, {256, 32}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(frame.placement[i].x, corners[i][0]) << "corner " << i;
+        EXPECT_FLOAT_EQ(frame.placement[i].y, corners[i][1]) << "corner " << i;
+    }
+    EXPECT_FLOAT_EQ(frame.horizontalScale, 1.0f);
+    EXPECT_EQ(frame.pictureWidth, 200);
+    EXPECT_EQ(frame.pictureHeight, 100);
 }
