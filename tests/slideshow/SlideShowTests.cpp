@@ -154,3 +154,20 @@ TEST(SlideShowClock, AShowWithoutSlidesStaysStill)
     EXPECT_EQ(show.Render(false), 0);
     EXPECT_FALSE(show.Started()) << "a show without slides started";
 }
+
+TEST(SlideShowClock, ASingleSlidesObjectsKeepTheirClocksGoing)
+{
+    std::vector<std::unique_ptr<TestObject>> objects;
+    objects.push_back(Object("clock"));
+    auto slide = BuiltSlide(std::move(objects));
+    QN_SlideShow_Light show;
+    show.Slides().emplace_back(slide.release());
+    const QVI_SmartTiming& timing = show.Slides()[0]->DrawnObjects()[0]->Data()->timing;
+    float last = -1.0f;
+    for (float time : {0.0f, 30.0f, 300.0f, 3000.0f})
+    {
+        show.Update(time);
+        EXPECT_GT(timing.localTime, last) << "the object's clock stopped at " << time;
+        last = timing.localTime;
+    }
+}
