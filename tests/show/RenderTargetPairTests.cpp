@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 constexpr uint32_t kBackBufferColour = 0x0000ff;
@@ -89,4 +92,22 @@ TEST_F(PairTest, APairWithoutTargetsIsNeverBound)
     pair.EndRender(); // an unpaired pop
     EXPECT_EQ(BackBufferCentre(), 0xffff00u) << "popping without a push changes nothing";
     EXPECT_FALSE(pair.Swap()) << "a swap of an empty pair hands back nothing";
+}
+
+TEST_F(PairTest, CreatedFromAPictureTheCurrentTargetHoldsIt)
+{
+    // Red above green, scaled from 4 x 4 up to the 8 x 8 targets.
+    std::vector<D3DCOLOR> texels(16, 0xff00ff00);
+    std::fill(texels.begin(), texels.begin() + 8, 0xffff0000);
+    const TexturePtr picture = MakePicture(device(), 4, 4, texels);
+    ASSERT_TRUE(picture);
+    RenderTargetPair pair;
+    pair.CreateFromTexture(picture, 8, 8);
+    ASSERT_TRUE(pair.HasTargets());
+    EXPECT_EQ(pair.Width(), 8);
+    EXPECT_EQ(pair.Height(), 8);
+    const std::vector<D3DCOLOR> pixels = ReadTexture(device(), pair.Current().Get());
+    ASSERT_EQ(pixels.size(), 64u);
+    EXPECT_EQ(Rgb(pixels[0 * 8 + 4]), 0xff0000u) << "the picture's top row was not copied";
+    EXPECT_EQ(Rgb(pixels[7 * 8 + 4]), 0x00ff00u) << "the picture's bottom row was not copied";
 }
