@@ -68,9 +68,7 @@ void ImageLinkUndo::OnChanged(MediaControl* source)
 {
     if (!m_owner || m_owner->Value() == m_remembered)
         return;
-    UndoRecorder* recorder = GetUndoRecorder();
-    if (source && !source->IsSilent() && recorder)
-        recorder->RecordChange(*this, *source);
+    ReportToUndoRecorder(*this, source);
     m_remembered = m_owner->Value();
 }
 

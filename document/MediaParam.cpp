@@ -98,3 +98,9 @@ void SetUndoRecorder(UndoRecorder* recorder)
 {
     g_undoRecorder = recorder;
 }
+
+void ReportToUndoRecorder(UndoCtrl& control, MediaControl* source)
+{
+    if (source && !source->IsSilent() && g_undoRecorder)
+        g_undoRecorder->RecordChange(control, *source);
+}

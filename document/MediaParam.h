@@ -326,3 +326,7 @@ public:
 
 UndoRecorder* GetUndoRecorder();
 void SetUndoRecorder(UndoRecorder* recorder);
+
+// Tells the installed recorder, if any, that control's parameter was changed on behalf of
+// source; changes made by the program (a null source) and by silent listeners are not told.
+void ReportToUndoRecorder(UndoCtrl& control, MediaControl* source);

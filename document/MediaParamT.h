@@ -77,9 +77,7 @@ public:
 
     void OnChanged(MediaControl* source) override
     {
-        UndoRecorder* recorder = GetUndoRecorder();
-        if (source && !source->IsSilent() && recorder)
-            recorder->RecordChange(*this, *source);
+        ReportToUndoRecorder(*this, source);
         if (m_owner)
             m_last = m_owner->value;
     }

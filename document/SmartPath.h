@@ -21,9 +21,7 @@ public:
 
     void OnChanged(MediaControl* source) override
     {
-        UndoRecorder* recorder = GetUndoRecorder();
-        if (source && !source->IsSilent() && recorder)
-            recorder->RecordChange(*this, *source);
+        ReportToUndoRecorder(*this, source);
         if (m_owner)
             m_working = m_owner->Points();
     }
