@@ -74,8 +74,9 @@ void DX_SmartPnt::Accept(PathPointVisitor& visitor)
     visitor.VisitPoint(*this);
 }
 
-void DX_SmartPnt::RenewAttachment()
+void DX_SmartPnt::TakeReadPosition(const D3DXVECTOR3& position)
 {
+    AssignRead(*this, position, ParamRead::Notifying);
     m_attachment = QN_SafePtr<PathPointAttachment>(nullptr);
 }
 
@@ -91,8 +92,7 @@ bool DX_BSplinePnt::Read(InArchive& archive)
     if (!archive->ReadInt(version) || !ReadVector(archive, position) ||
         !ReadVector(archive, first) || !ReadVector(archive, second))
         return false;
-    AssignRead(*this, position, ParamRead::Notifying);
-    RenewAttachment();
+    TakeReadPosition(position);
     m_firstHandle.value = first;
     m_secondHandle.value = second;
     return true;
@@ -124,8 +124,7 @@ bool DX_CamPathPnt::Read(InArchive& archive)
         return false;
     if (version >= 1 && !archive->ReadUInt(zoom))
         return false;
-    AssignRead(*this, position, ParamRead::Notifying);
-    RenewAttachment();
+    TakeReadPosition(position);
     m_travelTime.value = travelTime;
     m_zoom.value = zoom;
     return true;

@@ -42,8 +42,9 @@ public:
     const QN_SafePtr<PathPointAttachment>& Attachment() const { return m_attachment; }
 
 protected:
-    // Gives the point an attachment of its own, as a point read from a document has.
-    void RenewAttachment();
+    // A position read from a document: assigned with notification, and the point gets an
+    // attachment of its own.
+    void TakeReadPosition(const D3DXVECTOR3& position);
 
 private:
     QN_SafePtr<PathPointAttachment> m_attachment;
