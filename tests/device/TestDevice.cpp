@@ -1,5 +1,7 @@
 #include "tests/device/TestDevice.h"
 
+#include "document/device/CurrentDevice.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +83,9 @@ TestDevice::TestDevice(UINT width, UINT height)
 
 TestDevice::~TestDevice()
 {
+    // A device still published when it is gone would be used by the next test's loaders.
+    if (GetCurrentDevice() == m_device.Get())
+        SetCurrentDevice(nullptr);
     // The device goes before the window it presents to.
     m_device.Reset();
     m_d3d.Reset();
