@@ -23,6 +23,9 @@ public:
     // Fills frames with the encoded frames of a picture the document does not carry. Nothing
     // here: answers false.
     virtual bool LoadFrameFiles(const QN_FileLink3& link, std::vector<ImageFrameData>& frames);
+    // Collects the bytes a data link names, so a write of the document carries them. Nothing
+    // here: answers false.
+    virtual bool CollectDataLink(const QN_FileLink3&) { return false; }
 
     LosableRegistry& Registry() { return m_registry; }
     LayerFrame& GetLayerFrame() { return m_layerFrame; }

@@ -4,12 +4,22 @@
 
 #include "resources/resource.h"
 #include "shell/Registry.h"
+#include "sound/MusicGraph.h"
+#include "sound/SoundDevice.h"
 
 CMoireScreensaver* CMoireScreensaver::s_application = nullptr;
 
 namespace
 {
 constexpr wchar_t kSettingsKeyPath[] = L"Software\\Velmora\\Quorrix Maker\\Screensaver\\";
+
+// Read again at every track, so a change made in the settings dialog meanwhile is heard.
+MusicSettings ReadMusicSettings()
+{
+    RegistryStore store = SettingsKey();
+    const SoundSettings sound = ReadSoundSettings(store);
+    return MusicSettings{sound.volume, sound.balance, sound.muted};
+}
 } // namespace
 
 const wchar_t* CMoireScreensaver::SettingsKeyPath()
@@ -24,6 +34,8 @@ CMoireScreensaver::CMoireScreensaver()
     m_settingsKeyPath = kSettingsKeyPath;
     LoadStringW(nullptr, IDS_TITLE, m_title, 200);
     m_useDepthBuffer = true;
+    for (MonitorScene& scene : m_scenes)
+        scene.Music().SetSettingsReader(ReadMusicSettings);
 }
 
 // The scene's water and glass effects perturb textures through bump-environment mapping with
@@ -71,16 +83,37 @@ HRESULT CMoireScreensaver::Render()
     return S_OK;
 }
 
+// The sound device is started once, for the main window. A machine without one runs silently:
+// that is not an error.
 HRESULT CMoireScreensaver::RestoreDeviceObjects()
 {
+    StartDirectSound(MainWindow());
     return S_OK;
 }
 
-// Before a reset and at shut-down: the scene's device objects go, and its next frame restores
-// them.
+// Before a reset and at shut-down: the sound device plays at full volume and stops, the music
+// graph goes, and the scene's device objects go; its next frame restores them and moves the
+// playlist on.
 HRESULT CMoireScreensaver::InvalidateDeviceObjects()
 {
+    SuspendPrimaryBuffer();
+    StopMusic();
+    ReleaseMusicGraph();
     if (m_scene)
         m_scene->InvalidateDeviceObjects();
     return S_OK;
+}
+
+HRESULT CMoireScreensaver::OnStart()
+{
+    if (Mode() == SaverMode::FullScreen || Mode() == SaverMode::Test)
+        InitMusicGraph(MainWindow());
+    return S_OK;
+}
+
+void CMoireScreensaver::OnMusicEvent(long)
+{
+    const long code = PollMusicEvent();
+    if (m_scene)
+        m_scene->OnMusicEvent(code);
 }

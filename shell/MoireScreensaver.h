@@ -21,6 +21,10 @@ public:
     void SelectMonitor(int index) override;
     HRESULT RestoreDeviceObjects() override;
     HRESULT InvalidateDeviceObjects() override;
+    // Full screen and test window: the music graph for the main window.
+    HRESULT OnStart() override;
+    // One event of the music graph goes to the current scene.
+    void OnMusicEvent(long) override;
 
     void SaveSettings();
     void ReloadSettings() { ReadSettings(); }

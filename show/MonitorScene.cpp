@@ -1,5 +1,6 @@
 #include "show/MonitorScene.h"
 
+#include "document/AudioFile.h"
 #include "document/DocumentSlot.h"
 #include "document/device/CurrentDevice.h"
 #include "document/device/DocResManager.h"
@@ -77,6 +78,7 @@ HRESULT MonitorScene::StartScene(int picturePosition)
     if (m_document.show)
     {
         m_document.show->RestoreDeviceObjects();
+        m_music.Resume();
         return S_OK;
     }
     const HRESULT hr = LoadDocumentFromResource(m_document);
@@ -86,7 +88,10 @@ HRESULT MonitorScene::StartScene(int picturePosition)
         slide->Build();
     for (const auto& slide : m_document.show->Slides())
         slide->SetPicturePosition(picturePosition);
-    m_playlistCursor = 0;
+    std::vector<const DataBlob*> tracks;
+    for (const auto& track : m_document.show->Tracks())
+        tracks.push_back(track ? &track->data : nullptr);
+    m_music.Start(tracks);
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "document/QN_Frame.h"
 #include "show/DocumentLoader.h"
 #include "show/QuadBuffer.h"
+#include "sound/MusicPlaylist.h"
 
 #include <cstddef>
 #include <memory>
@@ -37,13 +38,17 @@ public:
     // Before a device reset: the show's and the manager's device objects go, and the next
     // frame passes through StartScene again.
     void InvalidateDeviceObjects();
+    // A music event of the graph: at the end of a track, the next one.
+    void OnMusicEvent(long code) { m_music.OnMusicEvent(code); }
 
     QN_SlideShow_Light* Show() const { return m_document.show.get(); }
     QVI_DocResManager* Manager() const { return m_document.manager.get(); }
     ScreenView& View() { return *m_view; }
     bool SplashShown() const { return m_splashShown; }
     bool Loaded() const { return m_loaded; }
-    size_t PlaylistCursor() const { return m_playlistCursor; }
+    size_t PlaylistCursor() const { return m_music.Cursor().Next(); }
+    // The unit's playlist music; the shell gives it the reader of the sound settings.
+    MusicPlaylist& Music() { return m_music; }
 
 private:
     ImageQuad m_splash;
@@ -51,6 +56,6 @@ private:
     LoadedDocument m_document;
     QN_Frame m_frame;
     std::unique_ptr<ScreenView> m_view;
-    size_t m_playlistCursor = 0;
+    MusicPlaylist m_music;
     bool m_loaded = false;
 };

@@ -18,7 +18,7 @@ if(QUORRIX_WINDOWS)
         ${CMAKE_CURRENT_LIST_DIR}/Layer2DLightDraw.cpp
         ${CMAKE_CURRENT_LIST_DIR}/MonitorScene.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ShowDevice.cpp)
-    target_link_libraries(quorrix_slideshow PUBLIC quorrix_show)
+    target_link_libraries(quorrix_slideshow PUBLIC quorrix_show quorrix_sound)
 else()
     target_sources(quorrix_slideshow PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ShowHeadless.cpp)
 endif()

@@ -1,54 +1,16 @@
 #include "sound/WavSound.h"
 
 #include "document/Archive.h"
-#include "document/Blobs.h"
+#include "document/DocumentSlot.h"
 #include "document/IOF_Virtual_ReaderT.h"
-#include "document/device/DocResManager.h"
-#include "sound/SoundDevice.h"
-#include "sound/SoundLevels.h"
-#include "sound/WaveFormat.h"
-
-#include <cstring>
 
 namespace
 {
-// The time-line holder flags a sound sets: bit 0 when made, bits 1 to 3 when started.
+// The time-line holder flag a sound sets when it is made.
 constexpr int32_t kMadeFlags = 0x1;
-constexpr int32_t kStartedFlags = 0xe;
 
 const bool g_wavRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_WAV_Constructor>>(
     ClassRegistry::Instance(), u"QN_WAV_Constructor");
-
-DX_ComPtr<IDirectSoundBuffer8> CreateBuffer(IDirectSound8* device, const WaveData& wave)
-{
-    DSBUFFERDESC description = {};
-    description.dwSize = sizeof(description);
-    description.dwFlags = SoundFocusFlag() | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-    description.dwBufferBytes = wave.sampleBytes;
-    // The whole stored format: DirectSound reads as many extra bytes as it names.
-    description.lpwfxFormat =
-        reinterpret_cast<WAVEFORMATEX*>(const_cast<uint8_t*>(wave.format.data()));
-    DX_ComPtr<IDirectSoundBuffer> plain;
-    DX_ComPtr<IDirectSoundBuffer8> buffer;
-    if (FAILED(device->CreateSoundBuffer(&description, &plain, nullptr)) ||
-        FAILED(plain->QueryInterface(IID_IDirectSoundBuffer8, reinterpret_cast<void**>(&buffer))))
-        return {};
-    return buffer;
-}
-
-bool FillBuffer(IDirectSoundBuffer8* buffer, const WaveData& wave)
-{
-    void* first = nullptr;
-    void* second = nullptr;
-    DWORD firstBytes = 0;
-    DWORD secondBytes = 0;
-    if (FAILED(buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes,
-                            DSBLOCK_ENTIREBUFFER)))
-        return false;
-    std::memcpy(first, wave.samples, std::min<DWORD>(firstBytes, wave.sampleBytes));
-    buffer->Unlock(first, firstBytes, second, secondBytes);
-    return true;
-}
 } // namespace
 
 QN_WAV_Constructor::QN_WAV_Constructor()
@@ -60,7 +22,7 @@ QN_WAV_Constructor::QN_WAV_Constructor()
 void QN_WAV_Constructor::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(u"QN_WAV_Constructor", kVersion);
-    if (QN_DocResManager* manager = GetCurrentDocResManager())
+    if (QVI_DocResManager* manager = GetCurrentDocument())
         manager->CollectDataLink(file);
     WriteFileLink(archive, file);
     QN_Sound_Ctrl::Write(archive);
@@ -69,63 +31,6 @@ void QN_WAV_Constructor::Write(OutArchive& archive) const
 bool QN_WAV_Constructor::Read(InArchive& archive, int)
 {
     return ReadFileLink(archive, file) && ReadSoundRecord(archive);
-}
-
-void QN_WAV_Constructor::LoadWave()
-{
-    QN_DocResManager* manager = GetCurrentDocResManager();
-    IDirectSound8* device = GetSoundDevice();
-    const ResourceBlob* blob = manager ? manager->GetResourceBlobs(file) : nullptr;
-    if (!blob || !device)
-        return;
-    const std::optional<WaveData> wave = ParseWave(blob->Bytes(), blob->Size());
-    if (!wave)
-        return;
-    SetDuration(WaveDurationHundredths(wave->sampleBytes, wave->fields.averageBytesPerSecond));
-    DX_ComPtr<IDirectSoundBuffer8> created = CreateBuffer(device, *wave);
-    if (created && FillBuffer(created.Get(), *wave))
-        buffer = std::move(created);
-}
-
-void QN_WAV_Constructor::Start()
-{
-    if (!buffer)
-        LoadWave();
-    if (buffer)
-    {
-        buffer->SetVolume(WaveBufferVolume(volume.value));
-        buffer->SetPan(WaveBufferPan(balance.value));
-    }
-    timing.flags |= kStartedFlags;
-}
-
-void QN_WAV_Constructor::Stop()
-{
-    if (buffer)
-        buffer->Stop();
-}
-
-void QN_WAV_Constructor::Update(float)
-{
-    const QVI_Timing* line = timing.Current();
-    DWORD status = 0;
-    if (!buffer || !line || FAILED(buffer->GetStatus(&status)))
-        return;
-    const int phase = line->GetPhase();
-    if (phase != kPhaseShown)
-        m_playedWhileShown = false;
-    if (!(status & DSBSTATUS_PLAYING))
-    {
-        // A sound played once is not started again before the object was hidden in between.
-        const bool looping = timing.Type() == QVI_SmartTiming::kContinuous;
-        if (phase != kPhaseShown || (!looping && m_playedWhileShown))
-            return;
-        buffer->SetCurrentPosition(0);
-        buffer->Play(0, 0, looping ? DSBPLAY_LOOPING : 0);
-        m_playedWhileShown = true;
-    }
-    else if (phase == kPhaseHidden && (status & DSBSTATUS_LOOPING))
-        buffer->Stop();
 }
 
 std::unique_ptr<QN_Sound_Ctrl> QN_WAV_Constructor::Clone() const

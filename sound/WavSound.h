@@ -1,13 +1,16 @@
 // A WAV sound of a slide: the file's bytes are held by the document's resource manager under
 // the file link, and play through a DirectSound buffer, looping under a continuous time line
-// and once per shown phase otherwise.
+// and once per shown phase otherwise. The record is portable; the buffer and the playing are
+// the Windows build's (elsewhere the sound stays silent).
 #pragma once
 
-#include "document/ComPtr.h"
 #include "document/FileLink.h"
 #include "sound/SoundCtrl.h"
 
-#include <dsound.h>
+#include <memory>
+
+// The sound device's buffer of one WAV (defined with the device code).
+struct WaveBuffer;
 
 class QN_WAV_Constructor : public QN_Sound_Ctrl
 {
@@ -15,7 +18,7 @@ public:
     static constexpr int kVersion = 1;
 
     QN_WAV_Constructor();
-    // The link, and the buffer shared (one more reference).
+    // The link, and the buffer shared.
     QN_WAV_Constructor(const QN_WAV_Constructor& other) = default;
 
     void Write(OutArchive& archive) const override;
@@ -31,9 +34,10 @@ public:
     // The document's bytes for the link into a new buffer; no buffer without bytes, a sound
     // device, or a well-formed WAV.
     void LoadWave();
+    bool HasBuffer() const;
 
     QN_FileLink3 file;
-    DX_ComPtr<IDirectSoundBuffer8> buffer;
+    std::shared_ptr<WaveBuffer> buffer;
 
 private:
     bool m_playedWhileShown = false;

@@ -81,7 +81,7 @@ public:
     std::unique_ptr<QN_ImageFileLink> MakeImageLink(float duration, const qvi_string& path);
 
     // Called by the write operations of objects so that what their links name is written too.
-    bool CollectDataLink(const QN_FileLink3& link);
+    bool CollectDataLink(const QN_FileLink3& link) override;
     bool CollectImageLink(const QN_FileLink3& link);
 
     // Releases and restores the device objects of the registry, the effects and the pairs.

@@ -11,6 +11,7 @@
 #include "sound/SoundDevice.h"
 #include "sound/TempFiles.h"
 #include "sound/WavSound.h"
+#include "sound/WaveBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ void PlayWav(int timeLineType, unsigned volume)
     wav.file.SetValueQuietly(kBellLink);
     wav.volume.value = volume;
     PlayedSound played = PlayedSound::Make(wav, timeLineType);
-    IDirectSoundBuffer8* buffer = played.Sound<QN_WAV_Constructor>().buffer.Get();
+    const QN_WAV_Constructor& sound = played.Sound<QN_WAV_Constructor>();
+    IDirectSoundBuffer8* buffer = sound.HasBuffer() ? sound.buffer->sound.Get() : nullptr;
     Report(buffer ? "buffer" : "no buffer");
     Report("duration " + std::to_string(played.Sound<QN_WAV_Constructor>().duration));
     BufferWatch watch;
@@ -151,7 +153,7 @@ const bool g_noDevice = RegisterScenario("no device", [] {
     PlayedSound played = PlayedSound::Make(wav, 0);
     BufferWatch watch;
     watch.Run(window, played, nullptr, true, 0.2);
-    Report(played.Sound<QN_WAV_Constructor>().buffer ? "wav buffer" : "no wav buffer");
+    Report(played.Sound<QN_WAV_Constructor>().HasBuffer() ? "wav buffer" : "no wav buffer");
     SetPrimaryVolume(-2000);
     SuspendPrimaryBuffer();
     ResumePrimaryBuffer();

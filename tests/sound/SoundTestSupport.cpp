@@ -23,23 +23,6 @@ namespace
 constexpr double kPi = 3.14159265358979323846;
 const wchar_t kWindowClass[] = L"QuorrixSoundTestEvents";
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PutU16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag)
-{
-    out.insert(out.end(), tag, tag + 4);
-}
-
 std::wstring Widen(const std::string& text)
 {
     return std::wstring(text.begin(), text.end());
@@ -205,42 +188,6 @@ std::pair<size_t, size_t> Span(const CapturedAudio& audio, double from, double t
     return {clamp(from), clamp(to)};
 }
 } // namespace
-
-std::vector<uint8_t> ToneWave(const std::vector<TonePart>& parts)
-{
-    std::vector<int16_t> frames;
-    for (const TonePart& part : parts)
-    {
-        const size_t count = static_cast<size_t>(part.seconds * kRate);
-        for (size_t i = 0; i < count; ++i)
-        {
-            const double value = part.frequency > 0
-                                     ? part.amplitude * std::sin(2 * kPi * part.frequency * i / kRate)
-                                     : 0.0;
-            const auto sample = static_cast<int16_t>(std::lround(value * 32767));
-            frames.push_back(sample);
-            frames.push_back(sample);
-        }
-    }
-    std::vector<uint8_t> out;
-    const uint32_t dataBytes = static_cast<uint32_t>(frames.size() * 2);
-    PutTag(out, "RIFF");
-    PutU32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, 2);
-    PutU32(out, kRate);
-    PutU32(out, kRate * 4);
-    PutU16(out, 4);
-    PutU16(out, 16);
-    PutTag(out, "data");
-    PutU32(out, dataBytes);
-    for (int16_t sample : frames)
-        PutU16(out, static_cast<uint16_t>(sample));
-    return out;
-}
 
 DocumentWithData::DocumentWithData(const FileLinkValue& link, const std::vector<uint8_t>& bytes)
 {

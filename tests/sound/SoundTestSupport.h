@@ -8,6 +8,7 @@
 
 #include "document/FileLink.h"
 #include "document/device/DocResManager.h"
+#include "sound/ToneWave.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,19 +17,6 @@
 
 namespace sound_test
 {
-constexpr uint32_t kRate = 44100;
-
-// One part of a generated WAV: a sine tone (frequency 0: silence) for some seconds.
-struct TonePart
-{
-    double frequency;
-    double seconds;
-    double amplitude = 0.5;
-};
-
-// A 16-bit stereo PCM WAV at 44.1 kHz holding the parts in order.
-std::vector<uint8_t> ToneWave(const std::vector<TonePart>& parts);
-
 // A document whose resource manager holds the bytes under the link, made current while it
 // lives.
 class DocumentWithData

@@ -1,11 +1,14 @@
 #include "tools/demo-document/DemoDocument.h"
 
 #include "document/Archive.h"
+#include "document/AudioFile.h"
 #include "document/DocResTables.h"
 #include "document/FileLink.h"
 #include "show/Layer2DLight.h"
 #include "show/SlideContainer.h"
 #include "show/SlideShow.h"
+#include "sound/ToneWave.h"
+#include "sound/WavSound.h"
 #include "tools/picture-maker/PngWriter.h"
 
 #include <cmath>
@@ -155,6 +158,41 @@ std::vector<uint8_t> WriteDocument(const QN_SlideShow_Light& show, const DocResR
     return stream.Bytes();
 }
 
+// Three tones in turn, a fifth apart, each a little under two seconds with a short pause.
+void AddPlaylist(QN_SlideShow_Light& show)
+{
+    const struct
+    {
+        const char16_t* name;
+        const char16_t* path;
+        double frequency;
+    } tracks[] = {
+        {u"Low", u"C:\\Quorrix\\Demo\\low.wav", 330},
+        {u"Middle", u"C:\\Quorrix\\Demo\\middle.wav", 495},
+        {u"High", u"C:\\Quorrix\\Demo\\high.wav", 742.5},
+    };
+    for (const auto& track : tracks)
+    {
+        DataBlob file(track.path, ToneWave({{track.frequency, 1.8, 0.2}, {0, 0.2}}));
+        show.Tracks().push_back(
+            QN_SafePtr<QN_AudioFile>(new QN_AudioFile(track.name, std::move(file))));
+    }
+}
+
+// A chime on one slide, switched on while the slide is shown: its bytes are stored under its
+// link, and its continuous time line loops it.
+void AddChime(QN_SlideContainer& slide, DocResRecord& tables)
+{
+    const FileLinkValue link{u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp};
+    StoreBlob(tables.dataBlobs, link, ResourceBlob(link.path),
+              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
+    auto chime = std::make_unique<QN_WAV_Constructor>();
+    chime->name = u"Chime";
+    chime->file.SetValueQuietly(link);
+    chime->volume.value = 60;
+    slide.SwitchedList().push_back(std::move(chime));
+}
+
 void StoreEffect(DocResRecord& tables, int id, const std::vector<uint8_t>& bytes)
 {
     if (!bytes.empty())
@@ -178,6 +216,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     DocResRecord tables;
     for (const SlideSpec& spec : slides)
         show.Slides().push_back(MakeSlide(spec, tables));
+    AddChime(*show.Slides()[2], tables);
+    AddPlaylist(show);
     StoreEffect(tables, kBlurEffectId, resources.blurEffect);
     StoreEffect(tables, kParticleEffectId, resources.particleEffect);
     return WriteDocument(show, tables);

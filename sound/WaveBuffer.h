@@ -1,0 +1,12 @@
+// The DirectSound buffer a WAV sound object plays, shared by the object's copies.
+#pragma once
+
+#include "document/ComPtr.h"
+#include "document/Platform.h"
+
+#include <dsound.h>
+
+struct WaveBuffer
+{
+    DX_ComPtr<IDirectSoundBuffer8> sound;
+};
