@@ -10,12 +10,31 @@
 #include "show/SlideShow.h"
 #include "tools/picture-maker/PngWriter.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace scene_test
 {
 namespace
 {
+// Every test makes its own device current and destroys it at its end: the next test must not
+// find that device still published (a loader would create its objects on it).
+class ClearsTheCurrentUnit : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        SetCurrentDevice(nullptr);
+        CurrentViewSlot::Set(nullptr);
+        GetCurrentUnit() = CurrentUnitContext();
+    }
+};
+
+const bool g_clearsTheCurrentUnit = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ClearsTheCurrentUnit);
+    return true;
+}();
+
 std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, uint32_t rgb)
 {
     Picture picture;
