@@ -5,9 +5,12 @@
 #include "show/PictureRect.h"
 #include "show/QN_SpriteArrayT.h"
 #include "show/SlideContainer.h"
+#include "show/LayerItems.h"
 #include "show/SlideShow.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace scene_test;
 
@@ -29,6 +32,38 @@ void WriteSprites(QN_SpriteArrayT& batch)
             vertices[4 * k + i] = {corners[i][0], corners[i][1], 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
     }
     batch.UnlockVertices();
+}
+
+struct MeshVertex
+{
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+// One square over x and y from 16 to 48, its two triangles wound one way on the screen.
+void MakeSquareMesh(IDirect3DDevice9* device, MeshInstancesItem& item)
+{
+    const MeshVertex vertices[4] = {{16, 16, 0, 0, 0, -1, 0, 0},
+                                    {48, 16, 0, 0, 0, -1, 1, 0},
+                                    {16, 48, 0, 0, 0, -1, 0, 1},
+                                    {48, 48, 0, 0, 0, -1, 1, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    void* data = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof vertices, 0,
+                                         D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, D3DPOOL_MANAGED,
+                                         &item.vertexBuffer, nullptr),
+              S_OK);
+    item.vertexBuffer->Lock(0, 0, &data, 0);
+    std::memcpy(data, vertices, sizeof vertices);
+    item.vertexBuffer->Unlock();
+    ASSERT_EQ(device->CreateIndexBuffer(sizeof indices, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                        &item.indexBuffer, nullptr),
+              S_OK);
+    item.indexBuffer->Lock(0, 0, &data, 0);
+    std::memcpy(data, indices, sizeof indices);
+    item.indexBuffer->Unlock();
+    item.vertexCount = 4;
+    item.triangleCount = 2;
+    item.primitiveType = D3DPT_TRIANGLELIST;
 }
 
 DX_ComPtr<IDirect3DTexture9> WhiteTexture(IDirect3DDevice9* device)
@@ -81,4 +116,51 @@ TEST(LayerDraw, ASpriteRangeDrawsOnlyItsSprites)
             << (drawn ? " of the range was not drawn" : " outside the range drawn");
     }
     EXPECT_EQ(frame.At(5, 50), 0xFF0000u) << "the background is not under the sprites";
+}
+
+TEST(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
+{
+    TestDevice device(kSide, kSide);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    ScreenView view;
+    MakeUnitCurrent(device.Device(), view);
+    LoadedDocument document;
+    ASSERT_EQ(LoadAndBuild(SolidDocument({{kSide, kSide, 0xFF0000, 1, 10, 1}}), kPictureStretch,
+                           document),
+              S_OK);
+    document.show->Update(0.0f);
+    QN_2D_Light& layer = *document.show->CurrentSlide()->Layer();
+    MeshInstancesItem item;
+    MakeSquareMesh(device.Device(), item);
+    item.texture = WhiteTexture(device.Device());
+    item.instances.resize(1);
+    const struct
+    {
+        const char* fault;
+        int32_t flag;
+        bool alpha;
+        uint32_t centre;
+    } cases[] = {
+        {"counter-clockwise culling (flag set) must keep the square", 1, false, 0xFFFFFF},
+        {"clockwise culling (flag clear) must drop it", 0, false, 0xFF0000},
+        {"with the alpha flag the second pass of opposite culling must draw it", 0, true, 0xFFFFFF},
+    };
+    for (const auto& c : cases)
+    {
+        item.instances[0].flag = c.flag;
+        item.alpha = c.alpha;
+        ASSERT_EQ(device.Device()->BeginScene(), S_OK);
+        layer.DrawBackground(false);
+        layer.DrawMeshInstances(item);
+        device.Device()->EndScene();
+        EXPECT_EQ(ReadFrame(device).At(32, 32), c.centre) << c.fault;
+    }
+    // Two-sided meshes draw every instance with both cullings, whatever its flag.
+    item.instances[0].flag = 0;
+    item.alpha = false;
+    ASSERT_EQ(device.Device()->BeginScene(), S_OK);
+    layer.DrawBackground(false);
+    layer.DrawTwoSidedMeshes(item);
+    device.Device()->EndScene();
+    EXPECT_EQ(ReadFrame(device).At(32, 32), 0xFFFFFFu) << "a two-sided mesh lost its back face";
 }
