@@ -66,7 +66,7 @@ void MakeSquareMesh(IDirect3DDevice9* device, MeshInstancesItem& item)
     item.primitiveType = D3DPT_TRIANGLELIST;
 }
 
-DX_ComPtr<IDirect3DTexture9> WhiteTexture(IDirect3DDevice9* device)
+DX_ComPtr<IDirect3DTexture9> WhiteTexture(IDirect3DDevice9* device, uint32_t argb = 0xFFFFFFFFu)
 {
     DX_ComPtr<IDirect3DTexture9> texture;
     D3DLOCKED_RECT locked = {};
@@ -74,7 +74,7 @@ DX_ComPtr<IDirect3DTexture9> WhiteTexture(IDirect3DDevice9* device)
                                      nullptr)) ||
         FAILED(texture->LockRect(0, &locked, nullptr, 0)))
         return {};
-    *static_cast<uint32_t*>(locked.pBits) = 0xFFFFFFFFu;
+    *static_cast<uint32_t*>(locked.pBits) = argb;
     texture->UnlockRect(0);
     return texture;
 }
@@ -163,4 +163,47 @@ TEST(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
     layer.DrawTwoSidedMeshes(item);
     device.Device()->EndScene();
     EXPECT_EQ(ReadFrame(device).At(32, 32), 0xFFFFFFu) << "a two-sided mesh lost its back face";
+}
+
+TEST(LayerDraw, ASpriteArrayBlendsNormallyOrAdditively)
+{
+    TestDevice device(kSide, kSide);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    ScreenView view;
+    MakeUnitCurrent(device.Device(), view);
+    LoadedDocument document;
+    // A dark grey ground (64) under a half-transparent white sprite.
+    ASSERT_EQ(LoadAndBuild(SolidDocument({{kSide, kSide, 0x404040, 1, 10, 1}}), kPictureStretch,
+                           document),
+              S_OK);
+    document.show->Update(0.0f);
+    QN_2D_Light& layer = *document.show->CurrentSlide()->Layer();
+    QN_SpriteArrayT batch;
+    ASSERT_EQ(batch.CreateBuffers(kSprites), S_OK);
+    WriteSprites(batch);
+    SpriteArrayItem item;
+    item.batch = &batch;
+    D3DXMatrixIdentity(&item.geometry);
+    item.frameTexture = WhiteTexture(device.Device(), 0x80FFFFFFu);
+    item.spriteCount = kSprites;
+    const struct
+    {
+        const char* fault;
+        int blendMode;
+        int grey;
+    } cases[] = {
+        {"blend mode 0 is not normal alpha blending (128 + 64 / 2)", 0, 160},
+        {"blend mode 1 is not additive (128 + 64)", 1, 192},
+    };
+    for (const auto& c : cases)
+    {
+        item.blendMode = c.blendMode;
+        ASSERT_EQ(device.Device()->BeginScene(), S_OK);
+        layer.DrawBackground(false);
+        layer.DrawSpriteArray(item);
+        device.Device()->EndScene();
+        const Frame frame = ReadFrame(device);
+        EXPECT_NEAR(frame.Green(5, 30), c.grey, 3) << c.fault;
+        EXPECT_NEAR(frame.Green(5, 50), 64, 3) << c.fault << ": drawn outside its sprites";
+    }
 }
