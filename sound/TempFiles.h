@@ -1,7 +1,9 @@
 // Temporary copies of embedded sound files, for the media graph, which plays files only. They
-// live in a folder of the program's own under the user's temporary folder, each under a plain
-// name of its own that no other file had: a file the program did not write is never replaced.
-// They are deleted when the saver ends (or when their owner goes away).
+// live in a folder of the program's own under the user's temporary folder, in a folder of each
+// run's own (named by its process id), each under a plain name of its own that no other file
+// had: a file the program did not write is never replaced. They are deleted when the saver
+// ends (or when their owner goes away); what a run that was killed left behind is deleted by
+// the next run.
 #pragma once
 
 #include "document/Platform.h"
@@ -37,8 +39,11 @@ public:
     void DeleteAll();
 
     const std::vector<qvi_string>& Files() const { return m_files; }
-    // The folder, created when missing; none when it cannot be had.
+    // This run's folder, created when missing (the first time, the folders of runs that have
+    // ended are cleared away); none when it cannot be had.
     static std::optional<qvi_string> Folder();
+    // Deletes the folders (and their files) of runs whose process no longer exists.
+    static void SweepEndedRuns();
 
 private:
     std::vector<qvi_string> m_files;

@@ -251,3 +251,14 @@ TEST(Music, SoundDeviceVolumeFollowsTheSettings)
         EXPECT_NEAR(GetPrimaryVolume(), c.volume, 10) << c.fault << ": the setting holds after a reset";
     }
 }
+
+// The saver itself in its test window: the demo document's playlist (330, 495 and 742.5 Hz, a
+// little under two seconds each) plays from the scene's start and moves on at each track's end.
+TEST(Music, TheSaverPlaysItsPlaylist)
+{
+    const ChildResult result = RunSaver("/t", 7);
+    ASSERT_TRUE(result.audio.ok) << result.audio.error;
+    const std::vector<double> sequence = ToneSequence(result.audio, {330, 495, 742.5});
+    ASSERT_GE(sequence.size(), 2u) << Text(sequence);
+    EXPECT_EQ(Text({sequence[0], sequence[1]}), Text({330, 495}));
+}

@@ -125,19 +125,20 @@ void PlayMp3(unsigned volume)
     PlayedSound played = PlayedSound::Make(mp3, 0);
     const QN_MP3_Constructor& sound = played.Sound<QN_MP3_Constructor>();
     Report("duration " + std::to_string(sound.duration));
-    Report("folder " + std::string(sound.TempPath().find(u"\\Quorrix Screensaver\\bell.wav") !=
-                                           qvi_string::npos
-                                       ? "own"
-                                       : "other"));
+    const qvi_string& path = sound.TempPath();
+    const qvi_string name = u"\\bell.wav";
+    const bool own = path.find(u"\\Quorrix Screensaver\\") != qvi_string::npos &&
+                     path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+    Report(own ? "folder own" : "folder other");
     BufferWatch watch;
     watch.Run(window, played, nullptr, true, 1.0);
     watch.Run(window, played, nullptr, false, 0.3);
     OAFilterState state = State_Running;
     sound.Graph().Control()->GetState(100, &state);
     Report(state == State_Stopped ? "stopped when hidden" : "still playing when hidden");
-    const qvi_string path = sound.TempPath();
+    const qvi_string written = path;
     played.runtime.reset();
-    Report(GetFileAttributesW(AsWide(path)) == INVALID_FILE_ATTRIBUTES ? "file deleted"
+    Report(GetFileAttributesW(AsWide(written)) == INVALID_FILE_ATTRIBUTES ? "file deleted"
                                                                          : "file left");
 }
 

@@ -248,7 +248,22 @@ void EventWindow::Pump(double seconds, const std::function<void()>& onEvent)
     }
 }
 
-ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs, bool withSoundDevice)
+namespace
+{
+std::wstring ProgramPath()
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return program;
+}
+
+// Runs the Windows program with its arguments as a new Wine process started from the Unix
+// side, so that its ALSA reads the configuration named here (Wine hands its own children the
+// parent's Unix environment), and gives it the environment entries too. It is ended after the
+// time limit.
+ChildResult RunCaptured(const std::wstring& program, const std::vector<std::string>& programArguments,
+                        const std::vector<std::string>& environment, DWORD limitMs,
+                        bool withSoundDevice)
 {
     ChildResult result;
     const std::wstring folder = NewScratchFolder();
@@ -259,25 +274,18 @@ ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs, bool withS
         std::ofstream out(conf.c_str());
         if (withSoundDevice)
             out << "pcm.!default { type file; slave.pcm \"null\"; file \"" << UnixPath(capture)
-                << "\"; format \"wav\"; truncate false }\npcm.null { type null }\nctl.!default { type hw; card 0 }\n";
+                << "\"; format \"wav\"; truncate false }\npcm.null { type null }\n"
+                << "ctl.!default { type hw; card 0 }\n";
         else
             out << "pcm.!default { type hw; card 63 }\nctl.!default { type hw; card 63 }\n";
     }
-    // The child is started as a new Wine process from the Unix side, so that its ALSA reads
-    // the configuration named here: Wine hands its own children the parent's Unix environment.
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::vector<std::string> arguments = {
-        "/usr/bin/env",
-        "ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + UnixPath(conf),
-        "QUORRIX_SOUND_SCENARIO=" + scenario,
-        "QUORRIX_SOUND_REPORT=" + std::string(report.begin(), report.end()),
-        "timeout",
-        std::to_string(timeoutMs / 1000 + 1),
-        "wine",
-        UnixPath(program),
-        "--gtest_filter=SoundScenario.DISABLED_Run",
-        "--gtest_also_run_disabled_tests"};
+        "/usr/bin/env", "ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + UnixPath(conf),
+        "QUORRIX_SOUND_REPORT=" + std::string(report.begin(), report.end())};
+    arguments.insert(arguments.end(), environment.begin(), environment.end());
+    arguments.insert(arguments.end(), {"timeout", std::to_string(limitMs / 1000 + 1), "wine",
+                                       UnixPath(program)});
+    arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -285,12 +293,7 @@ ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs, bool withS
     using Spawn = LONG(CDECL*)(char* const*, int);
     const auto spawn = reinterpret_cast<Spawn>(
         GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp"));
-    if (!spawn)
-    {
-        result.exitCode = 0xFFFFFFFF;
-        return result;
-    }
-    result.exitCode = static_cast<DWORD>(spawn(argv.data(), 1));
+    result.exitCode = spawn ? static_cast<DWORD>(spawn(argv.data(), 1)) : 0xFFFFFFFF;
     result.report = ReadWhole(report);
     result.audio = ParseCapture(ReadWhole(capture));
     DeleteFileW(conf.c_str());
@@ -298,6 +301,22 @@ ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs, bool withS
     DeleteFileW(report.c_str());
     RemoveDirectoryW(folder.c_str());
     return result;
+}
+} // namespace
+
+ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs, bool withSoundDevice)
+{
+    return RunCaptured(ProgramPath(),
+                       {"--gtest_filter=SoundScenario.DISABLED_Run", "--gtest_also_run_disabled_tests"},
+                       {"QUORRIX_SOUND_SCENARIO=" + scenario}, timeoutMs, withSoundDevice);
+}
+
+ChildResult RunSaver(const std::string& modeSwitch, DWORD seconds)
+{
+    const std::wstring program = ProgramPath();
+    const std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
+    return RunCaptured(folder + L"\\..\\shell\\Quorrix.scr", {modeSwitch}, {}, seconds * 1000,
+                       true);
 }
 
 std::string CurrentScenario()

@@ -74,6 +74,9 @@ ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs = 60000,
                         bool withSoundDevice = true);
 // A scenario a child can run, by name; registered from static objects of the test files.
 bool RegisterScenario(const std::string& name, std::function<void()> run);
+// Runs the saver beside the test program's folder in the mode of the switch ("/t") for the
+// given seconds, and captures what it played.
+ChildResult RunSaver(const std::string& modeSwitch, DWORD seconds);
 // In the child: the scenario's name ("" in the parent) and the report to write.
 std::string CurrentScenario();
 void Report(const std::string& line);

@@ -102,3 +102,38 @@ TEST(TempFiles, OnlyEmbeddedBytesArePlayed)
     EXPECT_FALSE(mp3.PlayFromStart()) << "nothing was rendered";
     EXPECT_TRUE(TempFileStore::Instance().Files().empty());
 }
+
+TEST(TempFiles, ClearsWhatEndedRunsLeftBehind)
+{
+    const std::optional<qvi_string> folder = TempFileStore::Folder();
+    ASSERT_TRUE(folder);
+    // This run's folder is "...\\Quorrix Screensaver\\<process id>\\".
+    const qvi_string base = folder->substr(0, folder->find_last_of(u'\\', folder->size() - 2));
+    const struct
+    {
+        const char* fault;
+        qvi_string folder;
+        bool cleared;
+    } cases[] = {
+        {"a run that was killed left its tracks", u"4294967295", true},
+        {"a folder that is not a run's", u"mine", false},
+        {"a number too large for a process id", u"42949672950", false},
+    };
+    for (const auto& c : cases)
+    {
+        const qvi_string stale = base + u"\\" + c.folder;
+        CreateDirectoryW(AsWide(stale), nullptr);
+        std::ofstream(AsWide(stale + u"\\low.wav"), std::ios::binary) << "old";
+    }
+    std::ofstream(AsWide(*folder + u"current.wav"), std::ios::binary) << "this run";
+    TempFileStore::SweepEndedRuns();
+    for (const auto& c : cases)
+    {
+        const qvi_string stale = base + u"\\" + c.folder;
+        EXPECT_EQ(!Exists(stale + u"\\low.wav"), c.cleared) << c.fault;
+        DeleteFileW(AsWide(stale + u"\\low.wav"));
+        RemoveDirectoryW(AsWide(stale));
+    }
+    EXPECT_TRUE(Exists(*folder + u"current.wav")) << "this run's own folder is left alone";
+    DeleteFileW(AsWide(*folder + u"current.wav"));
+}
