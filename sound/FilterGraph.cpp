@@ -4,8 +4,7 @@
 
 namespace
 {
-template <class T>
-bool Query(IUnknown* from, REFIID iid, DX_ComPtr<T>& to)
+template <class T> bool Query(IUnknown* from, REFIID iid, DX_ComPtr<T>& to)
 {
     return SUCCEEDED(from->QueryInterface(iid, reinterpret_cast<void**>(&to)));
 }

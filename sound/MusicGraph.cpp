@@ -91,11 +91,6 @@ void SetMusicVolume(bool muted)
         audio->put_Volume(MusicVolume(State().volume, muted));
 }
 
-bool MusicMuted()
-{
-    return State().muted;
-}
-
 long PollMusicEvent()
 {
     return State().graph.PollEvent();

@@ -26,7 +26,6 @@ void ReleaseMusicGraph();
 void SetMusicSettings(uint32_t volume, uint32_t balance, bool muted);
 // Silence when muted, else the music volume of the settings.
 void SetMusicVolume(bool muted);
-bool MusicMuted();
 // The code of one waiting event, or -1.
 long PollMusicEvent();
 

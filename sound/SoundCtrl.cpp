@@ -32,8 +32,7 @@ std::unique_ptr<QVI_Timing> BuildOldLine(const OldTiming& old)
     {
     case QVI_SmartTiming::kContinuous:
         return QVI_Timing::CreateByName(u"QVI_ContinuesTimeLine");
-    case QVI_SmartTiming::kRandom:
-    {
+    case QVI_SmartTiming::kRandom: {
         std::unique_ptr<QVI_Timing> line = QVI_Timing::CreateByName(u"QVI_RandomTimeLine");
         if (auto* random = dynamic_cast<QVI_RandomTimeLine*>(line.get()))
         {
@@ -55,8 +54,8 @@ bool ReadOldTiming(InArchive& archive, OldTiming& old)
 
 const QN_ImageFileLink& SoundImageLink()
 {
-    static const QN_ImageFileLink link(QN_FileLink3(QN_Sound_Ctrl::kImageResourceId,
-                                                    u"common_res.dll"));
+    static const QN_ImageFileLink link(
+        QN_FileLink3(QN_Sound_Ctrl::kImageResourceId, u"common_res.dll"));
     return link;
 }
 } // namespace

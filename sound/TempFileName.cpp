@@ -6,9 +6,9 @@ namespace
 {
 constexpr size_t kMaxNameLength = 120;
 const qvi_string kFallbackName = u"sound";
-const char16_t* const kDeviceNames[] = {u"CON",  u"PRN",  u"AUX",  u"NUL",  u"COM1", u"COM2",
-                                        u"COM3", u"COM4", u"COM5", u"COM6", u"COM7", u"COM8",
-                                        u"COM9", u"LPT1", u"LPT2", u"LPT3", u"LPT4", u"LPT5",
+const char16_t* const kDeviceNames[] = {u"CON",  u"PRN",  u"AUX",  u"NUL",  u"COM1",   u"COM2",
+                                        u"COM3", u"COM4", u"COM5", u"COM6", u"COM7",   u"COM8",
+                                        u"COM9", u"LPT1", u"LPT2", u"LPT3", u"LPT4",   u"LPT5",
                                         u"LPT6", u"LPT7", u"LPT8", u"LPT9", u"CONIN$", u"CONOUT$"};
 
 bool IsForbidden(char16_t c)

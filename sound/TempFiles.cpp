@@ -156,8 +156,8 @@ std::optional<qvi_string> TempFileStore::Folder()
     return run + u"\\";
 }
 
-std::optional<qvi_string> TempFileStore::Write(const qvi_string& documentName,
-                                               const uint8_t* bytes, size_t size)
+std::optional<qvi_string> TempFileStore::Write(const qvi_string& documentName, const uint8_t* bytes,
+                                               size_t size)
 {
     const std::optional<qvi_string> folder = Folder();
     if (!folder)

@@ -38,8 +38,8 @@ bool FillBuffer(IDirectSoundBuffer8* buffer, const WaveData& wave)
     void* second = nullptr;
     DWORD firstBytes = 0;
     DWORD secondBytes = 0;
-    if (FAILED(buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes,
-                            DSBLOCK_ENTIREBUFFER)))
+    if (FAILED(
+            buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes, DSBLOCK_ENTIREBUFFER)))
         return false;
     std::memcpy(first, wave.samples, std::min<DWORD>(firstBytes, wave.sampleBytes));
     buffer->Unlock(first, firstBytes, second, secondBytes);

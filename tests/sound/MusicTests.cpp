@@ -38,7 +38,8 @@ void PlayList(MusicPlaylist& playlist, const std::vector<const DataBlob*>& track
         playlist.OnMusicEvent(code);
         if (code == kMusicTrackEnded)
             Report("filters " + std::to_string(MusicGraph().FilterCount()));
-        Report("event " + std::to_string(code) + " next " + std::to_string(playlist.Cursor().Next()));
+        Report("event " + std::to_string(code) + " next " +
+               std::to_string(playlist.Cursor().Next()));
     });
     StopMusic();
     ReleaseMusicGraph();
@@ -96,7 +97,9 @@ void PlayAtTwoSettings(const MusicSettings& second)
     PlayList(playlist, {&first, &next}, 1.9);
 }
 
-const bool g_halfVolume = RegisterScenario("half volume", [] { PlayAtTwoSettings({50, 50, false}); });
+const bool g_halfVolume = RegisterScenario("half volume", [] {
+    PlayAtTwoSettings({50, 50, false});
+});
 const bool g_mute = RegisterScenario("mute", [] { PlayAtTwoSettings({100, 50, true}); });
 
 // A device reset in the middle of the first track: the sound steps of releasing the device
@@ -124,7 +127,9 @@ void PlayThroughReset(const MusicSettings& settings)
 }
 
 const bool g_reset = RegisterScenario("reset", [] { PlayThroughReset({80, 50, false}); });
-const bool g_resetMuted = RegisterScenario("reset muted", [] { PlayThroughReset({100, 50, true}); });
+const bool g_resetMuted = RegisterScenario("reset muted", [] {
+    PlayThroughReset({100, 50, true});
+});
 
 size_t CountLines(const std::string& text, const std::string& line)
 {
@@ -139,7 +144,9 @@ TEST(Music, PlaylistPlaysInOrderAndWraps)
 {
     const ChildResult result = RunScenario("playlist");
     ASSERT_TRUE(result.audio.ok) << result.audio.error;
-    EXPECT_EQ(Text(ToneSequence(result.audio, {kLow, kMiddle, kHigh})), Text({kLow, kMiddle, kHigh, kLow})) << result.report;
+    EXPECT_EQ(Text(ToneSequence(result.audio, {kLow, kMiddle, kHigh})),
+              Text({kLow, kMiddle, kHigh, kLow}))
+        << result.report;
 }
 
 TEST(Music, GraphHoldsOneTrackAtATime)
@@ -204,7 +211,8 @@ TEST(Music, MusicGoesOnAfterAReset)
     EXPECT_NE(result.report.find("graph rebuilt"), std::string::npos) << result.report;
     const std::vector<double> sequence = ToneSequence(result.audio, {kLow, kHigh}, 0.05, 0.01);
     ASSERT_GE(sequence.size(), 2u) << Text(sequence);
-    EXPECT_EQ(Text({sequence[0], sequence[1]}), Text({kLow, kHigh})) << "the next track after the reset";
+    EXPECT_EQ(Text({sequence[0], sequence[1]}), Text({kLow, kHigh}))
+        << "the next track after the reset";
     // Volume 80 before and after the reset: the music at -800 and the sound device at -1000,
     // -18 dB in all, of the tones' 0.5 amplitude.
     const double before = ToneLevel(result.audio, kLow, {kHigh});
@@ -246,9 +254,11 @@ TEST(Music, SoundDeviceVolumeFollowsTheSettings)
         // The device keeps the volume as a gain, so it reads back within a few hundredths.
         EXPECT_NEAR(GetPrimaryVolume(), c.volume, 10) << c.fault;
         SuspendPrimaryBuffer();
-        EXPECT_NEAR(GetPrimaryVolume(), 0, 10) << c.fault << ": full volume while the device is reset";
+        EXPECT_NEAR(GetPrimaryVolume(), 0, 10)
+            << c.fault << ": full volume while the device is reset";
         playlist.Resume();
-        EXPECT_NEAR(GetPrimaryVolume(), c.volume, 10) << c.fault << ": the setting holds after a reset";
+        EXPECT_NEAR(GetPrimaryVolume(), c.volume, 10)
+            << c.fault << ": the setting holds after a reset";
     }
 }
 

@@ -40,8 +40,7 @@ struct PlayedSound
     PhaseLine* line = nullptr;
     std::unique_ptr<QVI_RenderObj> runtime;
 
-    template <class Kind>
-    static PlayedSound Make(Kind& sound, int timeLineType)
+    template <class Kind> static PlayedSound Make(Kind& sound, int timeLineType)
     {
         PlayedSound played;
         sound.timing.value = timeLineType;
@@ -53,8 +52,7 @@ struct PlayedSound
         return played;
     }
 
-    template <class Kind>
-    Kind& Sound() const
+    template <class Kind> Kind& Sound() const
     {
         return static_cast<Kind&>(static_cast<QN_Sound*>(runtime.get())->Sound());
     }
@@ -128,7 +126,8 @@ void PlayMp3(unsigned volume)
     const qvi_string& path = sound.TempPath();
     const qvi_string name = u"\\bell.wav";
     const bool own = path.find(u"\\Quorrix Screensaver\\") != qvi_string::npos &&
-                     path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+                     path.size() > name.size() &&
+                     path.compare(path.size() - name.size(), name.size(), name) == 0;
     Report(own ? "folder own" : "folder other");
     BufferWatch watch;
     watch.Run(window, played, nullptr, true, 1.0);
@@ -139,7 +138,7 @@ void PlayMp3(unsigned volume)
     const qvi_string written = path;
     played.runtime.reset();
     Report(GetFileAttributesW(AsWide(written)) == INVALID_FILE_ATTRIBUTES ? "file deleted"
-                                                                         : "file left");
+                                                                          : "file left");
 }
 
 const bool g_mp3 = RegisterScenario("mp3", [] { PlayMp3(100); });

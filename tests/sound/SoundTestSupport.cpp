@@ -261,7 +261,8 @@ std::wstring ProgramPath()
 // side, so that its ALSA reads the configuration named here (Wine hands its own children the
 // parent's Unix environment), and gives it the environment entries too. It is ended after the
 // time limit.
-ChildResult RunCaptured(const std::wstring& program, const std::vector<std::string>& programArguments,
+ChildResult RunCaptured(const std::wstring& program,
+                        const std::vector<std::string>& programArguments,
                         const std::vector<std::string>& environment, DWORD limitMs,
                         bool withSoundDevice)
 {
@@ -283,8 +284,8 @@ ChildResult RunCaptured(const std::wstring& program, const std::vector<std::stri
         "/usr/bin/env", "ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + UnixPath(conf),
         "QUORRIX_SOUND_REPORT=" + std::string(report.begin(), report.end())};
     arguments.insert(arguments.end(), environment.begin(), environment.end());
-    arguments.insert(arguments.end(), {"timeout", std::to_string(limitMs / 1000 + 1), "wine",
-                                       UnixPath(program)});
+    arguments.insert(arguments.end(),
+                     {"timeout", std::to_string(limitMs / 1000 + 1), "wine", UnixPath(program)});
     arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -306,9 +307,10 @@ ChildResult RunCaptured(const std::wstring& program, const std::vector<std::stri
 
 ChildResult RunScenario(const std::string& scenario, DWORD timeoutMs, bool withSoundDevice)
 {
-    return RunCaptured(ProgramPath(),
-                       {"--gtest_filter=SoundScenario.DISABLED_Run", "--gtest_also_run_disabled_tests"},
-                       {"QUORRIX_SOUND_SCENARIO=" + scenario}, timeoutMs, withSoundDevice);
+    return RunCaptured(
+        ProgramPath(),
+        {"--gtest_filter=SoundScenario.DISABLED_Run", "--gtest_also_run_disabled_tests"},
+        {"QUORRIX_SOUND_SCENARIO=" + scenario}, timeoutMs, withSoundDevice);
 }
 
 ChildResult RunSaver(const std::string& modeSwitch, DWORD seconds)
@@ -330,17 +332,6 @@ void Report(const std::string& line)
         return;
     std::ofstream out(Widen(ReportPath()).c_str(), std::ios::app | std::ios::binary);
     out << line << "\n";
-}
-
-double Rms(const CapturedAudio& audio, double from, double to)
-{
-    const auto [begin, end] = Span(audio, from, to);
-    if (end <= begin)
-        return 0.0;
-    double sum = 0;
-    for (size_t i = begin; i < end; ++i)
-        sum += static_cast<double>(audio.samples[i]) * audio.samples[i];
-    return std::sqrt(sum / (end - begin));
 }
 
 double ToneAmplitude(const CapturedAudio& audio, double frequency, double from, double to)

@@ -81,8 +81,6 @@ ChildResult RunSaver(const std::string& modeSwitch, DWORD seconds);
 std::string CurrentScenario();
 void Report(const std::string& line);
 
-// The RMS of the samples from one time to another (seconds).
-double Rms(const CapturedAudio& audio, double from, double to);
 // The power of one frequency in a window (Goertzel), as an amplitude.
 double ToneAmplitude(const CapturedAudio& audio, double frequency, double from, double to);
 
@@ -98,8 +96,8 @@ double ToneLevel(const CapturedAudio& audio, double frequency,
 std::vector<double> ToneSequence(const CapturedAudio& audio, const std::vector<double>& tones,
                                  double window = 0.05, double threshold = 0.02, int minRun = 3);
 // The seconds at which each tone run (of any non-zero tone) starts.
-std::vector<double> BurstStarts(const CapturedAudio& audio, double frequency,
-                                double window = 0.02, double threshold = 0.02);
+std::vector<double> BurstStarts(const CapturedAudio& audio, double frequency, double window = 0.02,
+                                double threshold = 0.02);
 // Text of a sequence for messages.
 std::string Text(const std::vector<double>& values);
 } // namespace sound_test

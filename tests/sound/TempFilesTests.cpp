@@ -69,7 +69,8 @@ TEST(TempFiles, NeverReplacesAFileItDidNotWrite)
         file << "theirs";
     }
     const std::optional<qvi_string> first = store.Write(u"clash.wav", kBytes.data(), kBytes.size());
-    const std::optional<qvi_string> second = store.Write(u"D:\\clash.wav", kBytes.data(), kBytes.size());
+    const std::optional<qvi_string> second =
+        store.Write(u"D:\\clash.wav", kBytes.data(), kBytes.size());
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *folder + u"1-clash.wav");
     EXPECT_EQ(*second, *folder + u"2-clash.wav") << "two tracks of one name get two files";

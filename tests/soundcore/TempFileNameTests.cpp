@@ -41,9 +41,9 @@ TEST(TempFileName, ReducesDocumentNamesToAPlainName)
         {"trailing dots and spaces Windows drops", u"track.mp3. . ", u"track.mp3"},
         {"leading spaces", u"   lead.mp3", u"lead.mp3"},
         {"only dots and spaces", u" . .. ", u"sound"},
-        {"over-long name keeps its extension", longStem + u".mp3",
-         qvi_string(116, u'x') + u".mp3"},
-        {"over-long extension is cut with the name", u"a." + longStem, u"a." + qvi_string(118, u'x')},
+        {"over-long name keeps its extension", longStem + u".mp3", qvi_string(116, u'x') + u".mp3"},
+        {"over-long extension is cut with the name", u"a." + longStem,
+         u"a." + qvi_string(118, u'x')},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Narrow(PlainTempFileName(c.name)), Narrow(c.expected)) << c.fault;

@@ -32,7 +32,8 @@ void PutU16(Bytes& out, uint16_t value)
 void PutChunk(Bytes& out, const char* tag, const Bytes& body, int64_t sizeField = -1)
 {
     PutTag(out, tag);
-    PutU32(out, sizeField < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(sizeField));
+    PutU32(out,
+           sizeField < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(sizeField));
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() % 2)
         out.push_back(0);
@@ -72,7 +73,8 @@ Bytes Riff(const Bytes& chunks, int64_t sizeField = -1)
 {
     Bytes out;
     PutTag(out, "RIFF");
-    PutU32(out, sizeField < 0 ? static_cast<uint32_t>(chunks.size() + 4) : static_cast<uint32_t>(sizeField));
+    PutU32(out, sizeField < 0 ? static_cast<uint32_t>(chunks.size() + 4)
+                              : static_cast<uint32_t>(sizeField));
     PutTag(out, "WAVE");
     out.insert(out.end(), chunks.begin(), chunks.end());
     return out;
@@ -122,7 +124,8 @@ TEST(WaveFormat, RefusesMalformedFiles)
         {"zero byte rate: the duration divides by it", Wave(BasicFormat(2, 0, 4), data)},
         {"zero block size: whole blocks cannot be counted", Wave(BasicFormat(2, 176400, 0), data)},
         {"zero channels", Wave(BasicFormat(0, 176400, 4), data)},
-        {"format of 14 bytes: no bits per sample", Wave(Bytes(fmt.begin(), fmt.begin() + 14), data)},
+        {"format of 14 bytes: no bits per sample",
+         Wave(Bytes(fmt.begin(), fmt.begin() + 14), data)},
         {"extra size names more bytes than the chunk holds", Wave(WithExtra(fmt, 22, 4), data)},
         {"data chunk runs past the file", Riff(cutData)},
         {"format chunk size 0xFFFFFFFF", Riff(hugeFormat)},
@@ -223,7 +226,8 @@ TEST(WaveFormat, DurationInHundredthsRoundsToNearest)
         {"half a hundredth rounds up", 882, 176400, 1},
         {"just under half a hundredth rounds down", 881, 176400, 0},
         {"n x 100 overflows 32 bits", 0xFFFFFFFFu, 0xFFFFFFFFu, 100},
-        {"longer than int32 hundredths saturates", 0xFFFFFFFFu, 1, std::numeric_limits<int32_t>::max()},
+        {"longer than int32 hundredths saturates", 0xFFFFFFFFu, 1,
+         std::numeric_limits<int32_t>::max()},
         {"zero byte rate gives no duration", 176400, 0, 0},
     };
     for (const auto& c : cases)
