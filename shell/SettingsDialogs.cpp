@@ -176,7 +176,7 @@ INT_PTR CMoireScreensaver::SettingsDlgProc(HWND dialog, UINT message, WPARAM wPa
     case IDOK:
     {
         const LRESULT selected = SendMessageW(positions, CB_GETCURSEL, 0, 0);
-        if (selected >= 0 && selected <= static_cast<LRESULT>(PicturePosition::Fill))
+        if (selected >= 0 && selected <= static_cast<LRESULT>(kPictureFill))
             SetPicturePosition(static_cast<PicturePosition>(selected));
         SaveSettings();
         EndDialog(dialog, IDOK);

@@ -57,7 +57,7 @@ std::string ScreenSubkey(int monitorIndex)
 
 PicturePosition ReadPicturePosition(SettingsStore& store)
 {
-    const uint32_t fill = static_cast<uint32_t>(PicturePosition::Fill);
+    const uint32_t fill = static_cast<uint32_t>(kPictureFill);
     const uint32_t value = ReadDwordOr(store, std::string(), SettingName::PicPos, fill);
     return static_cast<PicturePosition>(value <= fill ? value : fill);
 }

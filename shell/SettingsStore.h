@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/Platform.h"
+#include "show/PictureRect.h"
 
 #include <string>
 
@@ -38,13 +39,6 @@ constexpr char Width[] = "Width";
 constexpr char Height[] = "Height";
 constexpr char Format[] = "Format";
 } // namespace SettingName
-
-enum class PicturePosition : uint32_t
-{
-    Stretch = 0,
-    Fit = 1,
-    Fill = 2,
-};
 
 struct SoundSettings
 {

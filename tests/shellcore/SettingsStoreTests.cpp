@@ -85,12 +85,12 @@ TEST(SettingsStore, ValueNamesCarryTheirQuotes)
 TEST(SettingsStore, ReadsPicturePositionWithinRange)
 {
     const struct { const char* fault; std::optional<uint32_t> stored; PicturePosition read; } cases[] = {
-        {"missing value not fill", std::nullopt, PicturePosition::Fill},
-        {"stretch", 0, PicturePosition::Stretch},
-        {"fit", 1, PicturePosition::Fit},
-        {"fill", 2, PicturePosition::Fill},
-        {"3 taken as a position", 3, PicturePosition::Fill},
-        {"0xFFFFFFFF taken as a position", 0xFFFFFFFFu, PicturePosition::Fill},
+        {"missing value not fill", std::nullopt, kPictureFill},
+        {"stretch", 0, kPictureStretch},
+        {"fit", 1, kPictureFit},
+        {"fill", 2, kPictureFill},
+        {"3 taken as a position", 3, kPictureFill},
+        {"0xFFFFFFFF taken as a position", 0xFFFFFFFFu, kPictureFill},
     };
     for (const auto& c : cases)
     {
@@ -101,7 +101,7 @@ TEST(SettingsStore, ReadsPicturePositionWithinRange)
     }
     TableStore wrongKind;
     wrongKind.WriteBinary("", "\"PicPos\"", reinterpret_cast<const uint8_t*>("\1\0\0\0"), 4);
-    EXPECT_EQ(ReadPicturePosition(wrongKind), PicturePosition::Fill) << "binary value read";
+    EXPECT_EQ(ReadPicturePosition(wrongKind), kPictureFill) << "binary value read";
 }
 
 TEST(SettingsStore, ReadsSoundSettingsWithinRange)
