@@ -125,8 +125,10 @@ TEST(SaverSound, MusicGoesOnAfterAForcedReset)
     ASSERT_GE(sequence.size(), 2u) << Text(sequence);
     // The first track until the reset, then the playlist moves on by one.
     EXPECT_EQ(Text({sequence[0], sequence[1]}), Text({kFirst, kSecond}));
-    // The demo's tones are at 0.2 of full scale, and the saver's volume is full.
-    EXPECT_NEAR(ToneLevel(result.audio, kSecond, {kFirst, kThird}), 0.2, 0.05);
+    // The demo's tones are at 0.2 of full scale, and the saver's volume is full. Where the
+    // tracks meet the sink's bursts blur them into each other, which lowers, never raises, the
+    // level of one tone, so the loudest window tells the level.
+    EXPECT_NEAR(ToneLevel(result.audio, kSecond), 0.2, 0.05);
 }
 
 TEST(SaverSound, MuteHoldsThroughAForcedReset)

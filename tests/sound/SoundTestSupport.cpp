@@ -358,20 +358,15 @@ double ToneLevel(const CapturedAudio& audio, double frequency, const std::vector
 {
     constexpr double kWindow = 0.04;
     constexpr double kAbsent = 0.001;
-    // The sink delivers sound in bursts; a burst's edges leak a little of every tone into its
-    // neighbours, so another tone counts as absent when it is far weaker than this one.
-    constexpr double kLeakage = 0.1;
     const double length = static_cast<double>(audio.samples.size()) / std::max(1u, audio.rate);
     double level = 0;
     for (double t = 0; t + kWindow <= length; t += kWindow / 2)
     {
-        const double amplitude = ToneAmplitude(audio, frequency, t, t + kWindow);
-        const double absent = std::max(kAbsent, kLeakage * amplitude);
         const bool alone = std::all_of(others.begin(), others.end(), [&](double other) {
-            return ToneAmplitude(audio, other, t - kWindow, t + 2 * kWindow) < absent;
+            return ToneAmplitude(audio, other, t - kWindow, t + 2 * kWindow) < kAbsent;
         });
         if (alone)
-            level = std::max(level, amplitude);
+            level = std::max(level, ToneAmplitude(audio, frequency, t, t + kWindow));
     }
     return level;
 }
