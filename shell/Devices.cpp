@@ -124,23 +124,27 @@ void CD3DScreensaver::PlaceMonitorWindows()
 void CD3DScreensaver::StartUnits()
 {
     for (int u = 0; u < m_unitCount; ++u)
-    {
-        RenderUnit& unit = m_units[u];
-        SelectUnit(u);
-        if (FAILED(OnDeviceCreated()))
-        {
-            EnterErrorState(kErrDeviceHook);
-            continue;
-        }
-        unit.deviceCreated = true;
-        if (FAILED(RestoreDeviceObjects()))
-        {
-            EnterErrorState(kErrDeviceHook);
-            continue;
-        }
-        unit.objectsRestored = true;
-    }
+        StartUnitObjects(u);
     DescribeDevices();
+}
+
+// One unit's device hooks; a failing hook leaves the unit not created or not restored.
+void CD3DScreensaver::StartUnitObjects(int u)
+{
+    RenderUnit& unit = m_units[u];
+    SelectUnit(u);
+    if (FAILED(OnDeviceCreated()))
+    {
+        EnterErrorState(kErrDeviceHook);
+        return;
+    }
+    unit.deviceCreated = true;
+    if (FAILED(RestoreDeviceObjects()))
+    {
+        EnterErrorState(kErrDeviceHook);
+        return;
+    }
+    unit.objectsRestored = true;
 }
 
 HRESULT CD3DScreensaver::CreateFullscreenUnit(RenderUnit& unit)
@@ -298,19 +302,7 @@ void CD3DScreensaver::RecreateUnitDevices()
             EnterErrorState(kErrCreateDevice);
             continue;
         }
-        SelectUnit(u);
-        if (FAILED(OnDeviceCreated()))
-        {
-            EnterErrorState(kErrDeviceHook);
-            continue;
-        }
-        unit.deviceCreated = true;
-        if (FAILED(RestoreDeviceObjects()))
-        {
-            EnterErrorState(kErrDeviceHook);
-            continue;
-        }
-        unit.objectsRestored = true;
+        StartUnitObjects(u);
     }
 }
 

@@ -87,6 +87,7 @@ protected:
     void CreateFullscreenUnits();
     void ResetUnitDevice(RenderUnit& unit);
     void StartUnits();
+    void StartUnitObjects(int unitIndex);
     void ReleaseUnitDevices();
     void RecreateUnitDevices();
     void PlaceMonitorWindows();

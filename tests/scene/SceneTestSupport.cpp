@@ -58,18 +58,18 @@ std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides)
     DocResRecord tables;
     for (size_t i = 0; i < slides.size(); ++i)
     {
-        const SolidSlide& spec = slides[i];
+        const SolidSlide& wanted = slides[i];
         const FileLinkValue link{u"C:\\Test\\solid" + std::u16string(1, u'a' + i) + u".png", 1};
-        const std::vector<uint8_t> png = SolidPng(spec.width, spec.height, spec.rgb);
+        const std::vector<uint8_t> png = SolidPng(wanted.width, wanted.height, wanted.rgb);
         ResourceBlob blob(link.path);
         blob.SetBytes(png.data(), static_cast<uint32_t>(png.size()));
         tables.imageBlobs[link].push_back(blob);
         auto layer = QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
         layer->BackgroundLink().SetValueQuietly(link);
         auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);
-        slide->fadeIn.value = spec.fadeIn;
-        slide->display.value = spec.display;
-        slide->fadeOut.value = spec.fadeOut;
+        slide->fadeIn.value = wanted.fadeIn;
+        slide->display.value = wanted.display;
+        slide->fadeOut.value = wanted.fadeOut;
         slide->SetLayer(layer);
         show.Slides().push_back(slide);
     }

@@ -25,29 +25,29 @@ struct DocumentSpec
     bool trailingByte = false;
 };
 
-std::vector<uint8_t> Document(const DocumentSpec& spec)
+std::vector<uint8_t> Document(const DocumentSpec& wanted)
 {
     RecordBytes bytes;
     OutArchive& a = bytes.Archive();
-    a->WriteWString(spec.header);
+    a->WriteWString(wanted.header);
     a.WriteRecordHeader(u"QN_SlideShow_Light", 1);
-    a->WriteInt(spec.slides);
-    for (int i = 0; i < spec.slides; ++i)
+    a->WriteInt(wanted.slides);
+    for (int i = 0; i < wanted.slides; ++i)
     {
-        a.WriteRecordHeader(spec.slideClass, 6);
+        a.WriteRecordHeader(wanted.slideClass, 6);
         QN_SlideContainer slide;
         slide.SetLayer(QN_SafePtr<QN_2D_Light>(new QN_2D_Light));
         slide.DrawnList().push_back(Object("object"));
         slide.WriteFields(a);
     }
-    a->WriteInt(spec.tracks);
-    for (int i = 0; i < spec.tracks; ++i)
+    a->WriteInt(wanted.tracks);
+    for (int i = 0; i < wanted.tracks; ++i)
         QN_AudioFile(u"Track", DataBlob(u"C:\\music\\t.mp3", {})).Write(a);
     DocResRecord tables;
     tables.dataBlobs[FileLinkValue{u"C:\\fx\\a.fx", 7}].push_back(ResourceBlob(u"C:\\fx\\a.fx"));
     tables.Write(a);
     std::vector<uint8_t> document = bytes.Bytes();
-    if (spec.trailingByte)
+    if (wanted.trailingByte)
         document.push_back(0);
     // The class names of layers and objects are patched in place, so that a document of an
     // unknown class has the same shape as a good one.
@@ -66,8 +66,8 @@ std::vector<uint8_t> Document(const DocumentSpec& spec)
                 document[i + 2 * k] = static_cast<uint8_t>(target[k]);
         }
     };
-    patch(u"QN_2D_Light", spec.layerClass);
-    patch(u"SlideTestObject", spec.objectClass);
+    patch(u"QN_2D_Light", wanted.layerClass);
+    patch(u"SlideTestObject", wanted.objectClass);
     return document;
 }
 
@@ -82,7 +82,7 @@ TEST(DocumentLoading, LoadsAWholeDocument)
     const struct
     {
         const char* fault;
-        DocumentSpec spec;
+        DocumentSpec wanted;
         size_t slides;
     } cases[] = {
         {"the embedded document's header refused", {}, 1},
@@ -95,7 +95,7 @@ TEST(DocumentLoading, LoadsAWholeDocument)
     for (const auto& c : cases)
     {
         LoadedDocument document;
-        ASSERT_EQ(Load(Document(c.spec), document), S_OK) << c.fault << ": " << document.failure;
+        ASSERT_EQ(Load(Document(c.wanted), document), S_OK) << c.fault << ": " << document.failure;
         EXPECT_EQ(document.show->Slides().size(), c.slides) << c.fault;
         EXPECT_EQ(GetCurrentDocument(), document.manager.get()) << c.fault;
         EXPECT_EQ(DocumentTables(*document.manager).dataBlobs.size(), 1u) << c.fault;

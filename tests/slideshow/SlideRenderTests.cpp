@@ -15,11 +15,11 @@ struct ObjectSpec
     bool enabled;
 };
 
-std::vector<std::unique_ptr<TestObject>> Objects(const std::vector<ObjectSpec>& specs)
+std::vector<std::unique_ptr<TestObject>> Objects(const std::vector<ObjectSpec>& wantedList)
 {
     std::vector<std::unique_ptr<TestObject>> objects;
-    for (const ObjectSpec& spec : specs)
-        objects.push_back(Object(spec.name, spec.readsPicture));
+    for (const ObjectSpec& wanted : wantedList)
+        objects.push_back(Object(wanted.name, wanted.readsPicture));
     return objects;
 }
 } // namespace

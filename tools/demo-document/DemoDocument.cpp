@@ -124,26 +124,26 @@ void AddCameraPath(QNM_Camera& camera, uint32_t width, uint32_t height)
     }
 }
 
-QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& spec, DocResRecord& tables)
+QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, DocResRecord& tables)
 {
-    const FileLinkValue link{spec.picture, kPictureStamp};
+    const FileLinkValue link{wanted.picture, kPictureStamp};
     StoreBlob(tables.imageBlobs, link, ResourceBlob(link.path),
-              PicturePng(spec.width, spec.height, spec.shade));
+              PicturePng(wanted.width, wanted.height, wanted.shade));
     auto layer = QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
     layer->BackgroundLink().SetValueQuietly(link);
     QNM_Camera& camera = layer->Camera();
-    camera.mode.value = spec.cameraMode;
-    camera.zoom.SetValue(spec.driftZoom);
+    camera.mode.value = wanted.cameraMode;
+    camera.zoom.SetValue(wanted.driftZoom);
     // What the authoring tool stores with every layer: the path camera's view, 80 % of the
     // picture.
-    camera.SetFixedExtents(spec.width, spec.height);
-    if (spec.cameraMode == QNM_Camera::kModePath)
-        AddCameraPath(camera, spec.width, spec.height);
+    camera.SetFixedExtents(wanted.width, wanted.height);
+    if (wanted.cameraMode == QNM_Camera::kModePath)
+        AddCameraPath(camera, wanted.width, wanted.height);
     auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);
-    slide->name.value = spec.name;
-    slide->fadeIn.value = spec.fadeIn;
-    slide->display.value = spec.display;
-    slide->fadeOut.value = spec.fadeOut;
+    slide->name.value = wanted.name;
+    slide->fadeIn.value = wanted.fadeIn;
+    slide->display.value = wanted.display;
+    slide->fadeOut.value = wanted.fadeOut;
     slide->SetLayer(layer);
     return slide;
 }
@@ -214,8 +214,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     };
     QN_SlideShow_Light show;
     DocResRecord tables;
-    for (const SlideSpec& spec : slides)
-        show.Slides().push_back(MakeSlide(spec, tables));
+    for (const SlideSpec& wanted : slides)
+        show.Slides().push_back(MakeSlide(wanted, tables));
     AddChime(*show.Slides()[2], tables);
     AddPlaylist(show);
     StoreEffect(tables, kBlurEffectId, resources.blurEffect);
@@ -235,10 +235,10 @@ std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                     std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
                                     std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) +
                                     u".png";
-        const SlideSpec spec = {
+        const SlideSpec wanted = {
             u"Sized", path.c_str(), pictureWidth, pictureHeight,        shades[i % 4],
             0.5f,     2.0f,         0.5f,         QNM_Camera::kModeOff, 100};
-        show.Slides().push_back(MakeSlide(spec, tables));
+        show.Slides().push_back(MakeSlide(wanted, tables));
     }
     return WriteDocument(show, tables);
 }
