@@ -1,6 +1,7 @@
 // Device creation inside the test process, on the machine's real adapter, with the monitor and
 // adapter records cut down to the situations the virtual display cannot show.
 #include "shell/MoireScreensaver.h"
+#include "tests/shell/SaverProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +10,6 @@ namespace
 constexpr HRESULT kErrNoCompatibleDevices = static_cast<HRESULT>(0x82000003u);
 constexpr HRESULT kErrNoUsableDevice = static_cast<HRESULT>(0x8200000eu);
 constexpr HRESULT kErrNoPreview = static_cast<HRESULT>(0x8200000fu);
-
-class TestWindow
-{
-public:
-    TestWindow()
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QuorrixDeviceCreationTest";
-        RegisterClassW(&windowClass);
-        m_window = CreateWindowW(L"QuorrixDeviceCreationTest", L"devices", WS_POPUP | WS_VISIBLE,
-                                 0, 0, 600, 400, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    }
-    ~TestWindow() { DestroyWindow(m_window); }
-    HWND Get() const { return m_window; }
-
-private:
-    HWND m_window = nullptr;
-};
 
 // The saver with its monitors and adapters listed as Create lists them, in a chosen mode.
 class DeviceSaver : public CMoireScreensaver
@@ -75,7 +55,7 @@ public:
 
 TEST(DeviceCreation, TheTestWindowGetsAPureHardwareDeviceWithA16BitDepthBuffer)
 {
-    TestWindow window;
+    TestWindow window(WS_POPUP | WS_VISIBLE, {0, 0, 600, 400});
     DeviceSaver saver(SaverMode::Test, window.Get());
     ASSERT_TRUE(saver.Listed()) << "no usable adapter on this machine";
     const AdapterRecord& adapter = saver.Adapter(0);
@@ -126,7 +106,7 @@ TEST(DeviceCreation, WithoutADeviceTheSaverEntersItsErrorState)
     };
     for (const auto& c : cases)
     {
-        TestWindow window;
+        TestWindow window(WS_POPUP | WS_VISIBLE, {0, 0, 600, 400});
         DeviceSaver saver(c.mode, window.Get());
         ASSERT_TRUE(saver.Listed()) << c.fault;
         (saver.*c.cut)();
@@ -139,7 +119,7 @@ TEST(DeviceCreation, WithoutADeviceTheSaverEntersItsErrorState)
 
 TEST(DeviceCreation, AnAdapterWithoutBumpMappingIsUnusable)
 {
-    TestWindow window;
+    TestWindow window(WS_POPUP | WS_VISIBLE, {0, 0, 600, 400});
     NoBumpMappingSaver saver(SaverMode::Test, window.Get());
     EXPECT_FALSE(saver.Listed());
     EXPECT_TRUE(saver.Adapter(0).devices.empty());

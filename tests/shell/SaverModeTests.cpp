@@ -17,33 +17,6 @@ RECT ClientRectOf(HWND window)
     GetClientRect(window, &client);
     return client;
 }
-
-class PreviewHost
-{
-public:
-    PreviewHost()
-    {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"QuorrixTestPreviewHost";
-        RegisterClassW(&windowClass);
-        m_window = CreateWindowW(L"QuorrixTestPreviewHost", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 20, 20, 320, 260, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                 nullptr);
-    }
-    ~PreviewHost() { Destroy(); }
-    void Destroy()
-    {
-        if (m_window)
-            DestroyWindow(m_window);
-        m_window = nullptr;
-    }
-    HWND Window() const { return m_window; }
-
-private:
-    HWND m_window = nullptr;
-};
 } // namespace
 
 TEST(SaverModes, NoActionEndsAtOnceWithoutAWindow)
@@ -118,20 +91,21 @@ TEST(SaverModes, TestWindowWithHardwareDisabledShowsTheMovingErrorBox)
 
 TEST(SaverModes, PreviewCoversTheHostAndEndsWithIt)
 {
-    PreviewHost host;
-    ASSERT_NE(host.Window(), nullptr);
-    SaverProcess saver(L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(host.Window())));
+    // Stands in for the display control panel's little screen.
+    TestWindow host(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {20, 20, 340, 280});
+    ASSERT_NE(host.Get(), nullptr);
+    SaverProcess saver(L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(host.Get())));
     HWND child = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            child = FindWindowExW(host.Window(), nullptr, L"D3DSaverWndClass", nullptr);
+            child = FindWindowExW(host.Get(), nullptr, L"D3DSaverWndClass", nullptr);
             return child != nullptr;
         },
         kStartTimeout));
-    const RECT hostClient = ClientRectOf(host.Window());
+    const RECT hostClient = ClientRectOf(host.Get());
     RECT childRect;
     GetWindowRect(child, &childRect);
-    MapWindowPoints(nullptr, host.Window(), reinterpret_cast<POINT*>(&childRect), 2);
+    MapWindowPoints(nullptr, host.Get(), reinterpret_cast<POINT*>(&childRect), 2);
     EXPECT_EQ(childRect.left, 0);
     EXPECT_EQ(childRect.top, 0);
     EXPECT_EQ(childRect.right, hostClient.right);

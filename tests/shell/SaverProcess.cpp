@@ -52,6 +52,25 @@ std::wstring WindowTitle(HWND window)
     return title;
 }
 
+TestWindow::TestWindow(DWORD style, const RECT& rect)
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"QuorrixTestWindow";
+    RegisterClassW(&windowClass);
+    m_window = CreateWindowW(L"QuorrixTestWindow", L"test", style, rect.left, rect.top,
+                             rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+}
+
+void TestWindow::Destroy()
+{
+    if (m_window)
+        DestroyWindow(m_window);
+    m_window = nullptr;
+}
+
 void PumpMessagesFor(DWORD milliseconds)
 {
     WaitUntil([] { return false; }, milliseconds);

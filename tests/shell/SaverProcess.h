@@ -35,6 +35,22 @@ private:
     DWORD m_processId = 0;
 };
 
+// A plain window of the test's own (a preview host, a device window), destroyed with it.
+class TestWindow
+{
+public:
+    TestWindow(DWORD style, const RECT& rect);
+    ~TestWindow() { Destroy(); }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND Get() const { return m_window; }
+    void Destroy();
+
+private:
+    HWND m_window = nullptr;
+};
+
 // Dispatches this thread's messages for the given time.
 void PumpMessagesFor(DWORD milliseconds);
 
