@@ -16,3 +16,12 @@ function(quorrix_add_test name)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# quorrix_add_test_folder(NAME FOLDER LIBS...): the test program NAME from every source of
+# tests/FOLDER, when there is any.
+function(quorrix_add_test_folder name folder)
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(sources)
+        quorrix_add_test(${name} SOURCES ${sources} LIBS ${ARGN})
+    endif()
+endfunction()
