@@ -2,7 +2,7 @@
 // about an adapter. Pure functions over the adapters' capability flags.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 // The texts that describe a render unit's device and its frame rate.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 // "HAL (pure hw vp): <adapter>", "SW (simulated hw vp)" and the like, at most 299 characters;
 // only the hardware type names its adapter.

@@ -4,7 +4,7 @@
 // Pure functions over mode lists, so that tables of made-up adapters test them on any build.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <functional>
 #include <optional>

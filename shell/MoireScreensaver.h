@@ -5,7 +5,7 @@
 #include "shell/ScreenSaver.h"
 
 #include "shell/SettingsStore.h"
-#include "show/MonitorScene.h"
+#include "show/scene/MonitorScene.h"
 
 class CMoireScreensaver : public CD3DScreensaver
 {

@@ -5,8 +5,8 @@
 #include <windows.h>
 #include <d3d9.h>
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 constexpr int kMaxRenderUnits = 9;
 

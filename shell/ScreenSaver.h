@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <d3d9.h>
 
-#include "document/ComPtr.h"
+#include "document/holders/ComPtr.h"
 #include "shell/AdapterRecord.h"
 #include "shell/CommandLine.h"
 #include "shell/DeviceProbe.h"

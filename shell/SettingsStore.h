@@ -4,8 +4,8 @@
 // The key is reached through SettingsStore: the registry on Windows, a table in tests.
 #pragma once
 
-#include "document/Platform.h"
-#include "show/PictureRect.h"
+#include "document/platform/Platform.h"
+#include "show/view/PictureRect.h"
 
 #include <string>
 

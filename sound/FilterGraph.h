@@ -2,8 +2,8 @@
 // the playlist music has one, and every MP3 sound object one of its own.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <dshow.h>
 

@@ -1,7 +1,7 @@
 #include "sound/Mp3Sound.h"
 
-#include "document/Archive.h"
-#include "document/IOF_Virtual_ReaderT.h"
+#include "document/archive/Archive.h"
+#include "document/archive/ClassFactory.h"
 #include "sound/SoundLevels.h"
 #include "sound/TempFiles.h"
 

@@ -3,7 +3,7 @@
 // posts no events) from the start each time the object is shown.
 #pragma once
 
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 #include "sound/FilterGraph.h"
 #include "sound/SoundCtrl.h"
 

@@ -3,7 +3,7 @@
 // while the graph is absent.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 #include "sound/FilterGraph.h"
 
 #include <cstdint>

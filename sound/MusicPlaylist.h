@@ -3,7 +3,7 @@
 // through the process-wide music graph.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 #include "sound/PlaylistCursor.h"
 
 #include <cstdint>

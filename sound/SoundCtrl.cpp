@@ -1,9 +1,9 @@
 #include "sound/SoundCtrl.h"
 
-#include "document/Archive.h"
-#include "document/FileLink.h"
-#include "document/ParamRecords.h"
-#include "document/RandomTimeLine.h"
+#include "document/archive/Archive.h"
+#include "document/objects/FileLink.h"
+#include "document/params/ParamRecords.h"
+#include "document/timelines/RandomTimeLine.h"
 
 #include <limits>
 

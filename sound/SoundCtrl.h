@@ -4,9 +4,9 @@
 // the object.
 #pragma once
 
-#include "document/MediaParamT.h"
-#include "document/RenderObj.h"
-#include "document/RenderObjData.h"
+#include "document/params/TypedParameter.h"
+#include "document/objects/RenderObject.h"
+#include "document/objects/SceneObject.h"
 
 #include <cstdint>
 #include <memory>

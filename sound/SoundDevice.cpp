@@ -1,6 +1,6 @@
 #include "sound/SoundDevice.h"
 
-#include "document/ComPtr.h"
+#include "document/holders/ComPtr.h"
 
 namespace
 {

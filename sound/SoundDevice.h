@@ -3,7 +3,7 @@
 // neither: the saver then runs silently.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <dsound.h>
 

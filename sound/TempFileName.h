@@ -3,7 +3,7 @@
 // a device, and keeps its extension (the media graph picks its source by it).
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 // The last part of the path (after its last '\' or '/'), without characters a file name cannot
 // hold, without leading spaces and trailing dots and spaces, at most 120 characters (the

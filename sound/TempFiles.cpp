@@ -1,6 +1,6 @@
 #include "sound/TempFiles.h"
 
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 #include "sound/TempFileName.h"
 
 #include <algorithm>

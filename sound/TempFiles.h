@@ -6,7 +6,7 @@
 // the next run.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <cstddef>
 #include <cstdint>

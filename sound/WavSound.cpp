@@ -1,8 +1,8 @@
 #include "sound/WavSound.h"
 
-#include "document/Archive.h"
-#include "document/DocumentSlot.h"
-#include "document/IOF_Virtual_ReaderT.h"
+#include "document/archive/Archive.h"
+#include "document/resources/DocumentSlot.h"
+#include "document/archive/ClassFactory.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // the Windows build's (elsewhere the sound stays silent).
 #pragma once
 
-#include "document/FileLink.h"
+#include "document/objects/FileLink.h"
 #include "sound/SoundCtrl.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The WAV sound object's device side: its DirectSound buffer and the playing.
 #include "sound/WavSound.h"
 
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 #include "document/device/DocResManager.h"
 #include "sound/WaveBuffer.h"
 #include "sound/SoundDevice.h"

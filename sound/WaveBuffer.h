@@ -1,8 +1,8 @@
 // The DirectSound buffer a WAV sound object plays, shared by the object's copies.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <dsound.h>
 

@@ -1,6 +1,6 @@
 #include "sound/WaveFormat.h"
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // buffer's own size, so an edit never writes past the end.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <cstddef>
 #include <type_traits>

@@ -2,7 +2,7 @@
 // makes a unit current, and every loader of the document side creates its objects on it.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 // Null before any unit was made current.
 IDirect3DDevice9* GetCurrentDevice();

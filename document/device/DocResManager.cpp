@@ -3,8 +3,8 @@
 #include "document/device/CurrentDevice.h"
 #include "document/device/ResourceModule.h"
 #include "document/device/TextureLoaders.h"
-#include "document/Archive.h"
-#include "document/ResourceBuffer.h"
+#include "document/archive/Archive.h"
+#include "document/archive/ResourceBuffer.h"
 
 #include <climits>
 

@@ -12,10 +12,10 @@
 #include "document/device/RenderTargetPair.h"
 #include "document/device/TextureCache.h"
 #include "document/device/TextureRecord.h"
-#include "document/DocResTables.h"
-#include "document/DocumentSlot.h"
-#include "document/FileLink.h"
-#include "document/IOF_Item.h"
+#include "document/resources/ResourceTables.h"
+#include "document/resources/DocumentSlot.h"
+#include "document/objects/FileLink.h"
+#include "document/archive/SerialItem.h"
 
 #include <map>
 #include <memory>

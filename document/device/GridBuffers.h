@@ -2,9 +2,9 @@
 // XYZ|TEX1 vertex buffer from four corners.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/GridGeometry.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/maths/GridGeometry.h"
+#include "document/platform/Platform.h"
 
 // An indexed item's index buffer with its triangle count and the pointer of a current lock.
 struct IndexBufferHolder

@@ -2,8 +2,8 @@
 // once, optimised for the vertex cache and kept in the managed pool.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "document/device/TextureRecord.h"
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 // Render target 0 and the depth-stencil surface, saved while passes render elsewhere and bound
 // again afterwards.

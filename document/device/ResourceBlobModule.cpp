@@ -1,5 +1,5 @@
 // ResourceBlob::LoadFromModule: the platform's resource loader fills a blob from its module.
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 
 #include "document/device/ResourceModule.h"
 

@@ -2,7 +2,7 @@
 // "common_res.dll"), opened as data files so that no code of theirs runs.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 // The module of path, opened once per process and cached under its file name; null when it
 // cannot be opened, which makes a resource lookup search the program's own resources.

@@ -6,8 +6,8 @@
 
 #include "document/device/MeshResource.h"
 #include "document/device/TextureRecord.h"
-#include "document/Blobs.h"
-#include "document/Platform.h"
+#include "document/archive/Blobs.h"
+#include "document/platform/Platform.h"
 
 #include <cstdint>
 #include <map>

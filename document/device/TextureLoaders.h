@@ -7,7 +7,7 @@
 #pragma once
 
 #include "document/device/TextureRecord.h"
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 // How D3DX builds a texture from a picture: one level or a chain, the format, the filters.
 struct TextureLoadParams

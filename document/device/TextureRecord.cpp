@@ -1,6 +1,6 @@
 #include "document/device/TextureRecord.h"
 
-#include "document/FrameSequence.h"
+#include "document/objects/FrameSequence.h"
 
 float PictureRatio(uint32_t width, uint32_t height)
 {

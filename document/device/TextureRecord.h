@@ -2,8 +2,8 @@
 // picture's frame sequence with the size of the picture and of its textures.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,7 +47,7 @@ struct ImageTextures : TextureFrames
     // Frame 0's texture with the picture's size; no texture when there is no frame.
     TextureRecord GetFirstTexture() const;
     // Steps the frame sequence at time t in seconds: one frame at most per call
-    // (document/FrameSequence.h).
+    // (document/objects/FrameSequence.h).
     void AdvanceFrame(float t);
 };
 

@@ -1,5 +1,5 @@
 // The Windows build's file opening: the C library's wide-path open.
-#include "document/FileOpen.h"
+#include "document/platform/FileOpen.h"
 
 OwnedFile OpenBinaryFileForReading(const qvi_string& path)
 {

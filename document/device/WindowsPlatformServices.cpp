@@ -1,6 +1,6 @@
 // The Windows build's platform services: COM makes the GUIDs, the C library's file status gives
 // the modification time.
-#include "document/PlatformServices.h"
+#include "document/platform/PlatformServices.h"
 
 #include <objbase.h>
 #include <sys/stat.h>

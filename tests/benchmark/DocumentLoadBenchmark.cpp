@@ -2,7 +2,7 @@
 // read the way the player reads its embedded document. Beside it, copying the same bytes twice,
 // the bound the load should stay well under (it decodes straight from the bytes, and a stored
 // picture is copied once, into its blob).
-#include "show/DocumentLoader.h"
+#include "show/slides/DocumentLoader.h"
 #include "tools/demo-document/DemoDocument.h"
 
 #include <benchmark/benchmark.h>

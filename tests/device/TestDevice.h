@@ -5,8 +5,8 @@
 //     ASSERT_TRUE(device.Device()) << device.Describe();
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <cstdint>
 #include <string>

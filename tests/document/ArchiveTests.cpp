@@ -1,4 +1,4 @@
-#include "document/Archive.h"
+#include "document/archive/Archive.h"
 
 #include <gtest/gtest.h>
 

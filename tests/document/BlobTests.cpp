@@ -1,4 +1,4 @@
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "document/ClassRegistry.h"
+#include "document/archive/ClassRegistry.h"
 
-#include "document/Archive.h"
-#include "document/IOF_Virtual_ReaderT.h"
+#include "document/archive/Archive.h"
+#include "document/archive/ClassFactory.h"
 
 #include <gtest/gtest.h>
 

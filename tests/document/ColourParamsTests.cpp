@@ -1,4 +1,4 @@
-#include "document/ColourParams.h"
+#include "document/params/ColourParams.h"
 
 #include <gtest/gtest.h>
 

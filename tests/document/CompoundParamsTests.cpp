@@ -1,7 +1,7 @@
-#include "document/MediaDirection.h"
-#include "document/MediaQuad.h"
-#include "document/MediaRectangle.h"
-#include "document/Random.h"
+#include "document/params/DirectionParam.h"
+#include "document/params/QuadParam.h"
+#include "document/params/RectangleParam.h"
+#include "document/maths/Random.h"
 #include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>

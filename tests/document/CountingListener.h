@@ -1,7 +1,7 @@
 // A listener that counts the changes it hears and keeps the source of the last one.
 #pragma once
 
-#include "document/MediaParam.h"
+#include "document/params/Parameter.h"
 
 class CountingListener : public MediaControl
 {

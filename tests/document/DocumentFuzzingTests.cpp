@@ -1,4 +1,4 @@
-#include "document/DocumentFuzzing.h"
+#include "document/archive/DocumentFuzzing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "document/Blobs.h"
-#include "document/FileLink.h"
+#include "document/archive/Blobs.h"
+#include "document/objects/FileLink.h"
 #include "TimingTestSupport.h"
 #include "tests/document/CountingListener.h"
 

@@ -1,4 +1,4 @@
-#include "document/FrameSequence.h"
+#include "document/objects/FrameSequence.h"
 
 #include <gtest/gtest.h>
 

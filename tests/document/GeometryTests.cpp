@@ -1,5 +1,5 @@
-#include "document/Geometry.h"
-#include "document/Random.h"
+#include "document/maths/Geometry.h"
+#include "document/maths/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/GridGeometry.h"
+#include "document/maths/GridGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/GuidText.h"
+#include "document/archive/GuidText.h"
 
 #include <gtest/gtest.h>
 

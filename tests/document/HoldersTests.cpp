@@ -1,5 +1,5 @@
-#include "document/ComPtr.h"
-#include "document/SafePtr.h"
+#include "document/holders/ComPtr.h"
+#include "document/holders/SafePtr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/ImageFrameData.h"
+#include "document/resources/ImageFrameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "document/DocumentSlot.h"
-#include "document/PlatformServices.h"
+#include "document/resources/DocumentSlot.h"
+#include "document/platform/PlatformServices.h"
 
 #include <gtest/gtest.h>
 

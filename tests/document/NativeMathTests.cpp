@@ -1,4 +1,4 @@
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/NaturalCubicSpline.h"
+#include "document/paths/NaturalCubicSpline.h"
 
 #include <gtest/gtest.h>
 

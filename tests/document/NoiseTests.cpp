@@ -1,4 +1,4 @@
-#include "document/Noise.h"
+#include "document/maths/Noise.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "document/ParamRecords.h"
-#include "document/ScaledParams.h"
+#include "document/params/ParamRecords.h"
+#include "document/params/ScaledParams.h"
 
 #include <gtest/gtest.h>
 

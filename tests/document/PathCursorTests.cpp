@@ -1,4 +1,4 @@
-#include "document/PathCursor.h"
+#include "document/paths/PathCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/PathPoints.h"
+#include "document/paths/PathPoints.h"
 #include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "document/PathWalk.h"
+#include "document/paths/PathWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/PlatformServices.h"
+#include "document/platform/PlatformServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/Random.h"
+#include "document/maths/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "document/ResourceKeys.h"
+#include "document/resources/ResourceKeys.h"
 
 #include <gtest/gtest.h>
 

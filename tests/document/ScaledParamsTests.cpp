@@ -1,5 +1,5 @@
-#include "document/Random.h"
-#include "document/ScaledParams.h"
+#include "document/maths/Random.h"
+#include "document/params/ScaledParams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "document/ManualTimeLine.h"
-#include "document/RandomTimeLine.h"
-#include "document/SmartTiming.h"
+#include "document/timelines/ManualTimeLine.h"
+#include "document/timelines/RandomTimeLine.h"
+#include "document/timelines/TimeLineHolder.h"
 #include "TimingTestSupport.h"
 
 #include <gtest/gtest.h>

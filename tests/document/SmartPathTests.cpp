@@ -1,4 +1,4 @@
-#include "document/SmartPath.h"
+#include "document/paths/SmartPath.h"
 #include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "document/SplinePath.h"
+#include "document/paths/SplinePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "document/DependedTimeLine.h"
-#include "document/ManualTimeLine.h"
-#include "document/RandomTimeLine.h"
+#include "document/timelines/DependentTimeLine.h"
+#include "document/timelines/ManualTimeLine.h"
+#include "document/timelines/RandomTimeLine.h"
 #include "TimingTestSupport.h"
 
 #include <gtest/gtest.h>

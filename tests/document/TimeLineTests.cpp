@@ -1,7 +1,7 @@
-#include "document/DependedTimeLine.h"
-#include "document/ManualTimeLine.h"
-#include "document/RandomTimeLine.h"
-#include "document/SmartTiming.h"
+#include "document/timelines/DependentTimeLine.h"
+#include "document/timelines/ManualTimeLine.h"
+#include "document/timelines/RandomTimeLine.h"
+#include "document/timelines/TimeLineHolder.h"
 #include "TimingTestSupport.h"
 #include "tests/document/CountingListener.h"
 

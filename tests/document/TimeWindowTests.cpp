@@ -1,4 +1,4 @@
-#include "document/TimeWindow.h"
+#include "document/timelines/TimeWindow.h"
 
 #include <gtest/gtest.h>
 

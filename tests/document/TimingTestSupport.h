@@ -3,11 +3,11 @@
 // and a builder for record bytes.
 #pragma once
 
-#include "document/Archive.h"
-#include "document/PlatformServices.h"
-#include "document/RenderObj.h"
-#include "document/RenderObjData.h"
-#include "document/Timing.h"
+#include "document/archive/Archive.h"
+#include "document/platform/PlatformServices.h"
+#include "document/objects/RenderObject.h"
+#include "document/objects/SceneObject.h"
+#include "document/timelines/Timing.h"
 
 #include <cstring>
 #include <map>

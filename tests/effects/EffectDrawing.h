@@ -2,8 +2,8 @@
 // textures, read-back and screen quads.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <d3d9.h>
 

@@ -2,7 +2,7 @@
 // built-in pictures, and the programs and modules under test.
 #pragma once
 
-#include "document/ComPtr.h"
+#include "document/holders/ComPtr.h"
 #include "tools/effect-compiler/EffectDescription.h"
 
 #include <windows.h>

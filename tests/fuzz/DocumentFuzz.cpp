@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes through the document reader, record by record and as a
 // whole scene document.
-#include "document/DocumentFuzzing.h"
-#include "show/DocumentLoader.h"
+#include "document/archive/DocumentFuzzing.h"
+#include "show/slides/DocumentLoader.h"
 
 #include <cstddef>
 #include <cstdint>

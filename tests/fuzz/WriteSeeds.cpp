@@ -1,5 +1,5 @@
 // Writes the fuzzer's seed corpus: valid documents from the writing stream, one file each.
-#include "document/DocumentFuzzing.h"
+#include "document/archive/DocumentFuzzing.h"
 #include "tools/demo-document/DemoDocument.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "ResmanFixture.h"
 
 #include "document/device/CurrentDevice.h"
-#include "document/PlatformServices.h"
+#include "document/platform/PlatformServices.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "ResmanFixture.h"
 
-#include "document/Archive.h"
+#include "document/archive/Archive.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ResmanFixture.h"
 
 #include "document/device/CurrentDevice.h"
-#include "document/Archive.h"
+#include "document/archive/Archive.h"
 #include "tests/device/TestDevice.h"
 
 #include <fstream>

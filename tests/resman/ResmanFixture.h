@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/device/DocResManager.h"
-#include "document/DocResTables.h"
+#include "document/resources/ResourceTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The document a module carries: this test program carries the demo document as "DDS" 107; a
 // system module carries none.
-#include "show/DocumentResource.h"
-#include "show/SlideShow.h"
+#include "show/slides/DocumentResource.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The layer's draw operations on a device: which part of a sprite batch a range draws.
 #include "tests/scene/SceneTestSupport.h"
 
-#include "show/Layer2DLight.h"
-#include "show/PictureRect.h"
-#include "show/QN_SpriteArrayT.h"
-#include "show/SlideContainer.h"
-#include "show/LayerItems.h"
-#include "show/SlideShow.h"
+#include "show/layer/Layer.h"
+#include "show/view/PictureRect.h"
+#include "show/quads/SpriteArray.h"
+#include "show/slides/SlideContainer.h"
+#include "show/layer/LayerItems.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

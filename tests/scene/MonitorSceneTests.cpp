@@ -2,9 +2,9 @@
 // document): the splash first, the load second, the show from then on, and a device reset.
 #include "tests/scene/SceneTestSupport.h"
 
-#include "show/MonitorScene.h"
-#include "show/PictureRect.h"
-#include "show/SlideShow.h"
+#include "show/scene/MonitorScene.h"
+#include "show/view/PictureRect.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

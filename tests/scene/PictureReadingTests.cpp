@@ -3,13 +3,13 @@
 // buffer; an object that does not gets the background picture alone.
 #include "tests/scene/SceneTestSupport.h"
 
-#include "document/RenderObj.h"
-#include "document/RenderObjData.h"
-#include "show/Layer2DLight.h"
-#include "show/PictureRect.h"
-#include "show/QuadBuffer.h"
-#include "show/SlideContainer.h"
-#include "show/SlideShow.h"
+#include "document/objects/RenderObject.h"
+#include "document/objects/SceneObject.h"
+#include "show/layer/Layer.h"
+#include "show/view/PictureRect.h"
+#include "show/quads/QuadBuffer.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

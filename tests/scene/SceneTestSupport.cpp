@@ -1,13 +1,13 @@
 #include "tests/scene/SceneTestSupport.h"
 
-#include "document/Archive.h"
-#include "document/DocResTables.h"
+#include "document/archive/Archive.h"
+#include "document/resources/ResourceTables.h"
 #include "document/device/CurrentDevice.h"
-#include "show/CurrentUnit.h"
-#include "show/Layer2DLight.h"
-#include "show/ScreenViewDevice.h"
-#include "show/SlideContainer.h"
-#include "show/SlideShow.h"
+#include "show/scene/CurrentUnit.h"
+#include "show/layer/Layer.h"
+#include "show/view/ScreenViewDevice.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
 #include "tools/picture-maker/PngWriter.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // context for a test device, and pixel probes of what was drawn.
 #pragma once
 
-#include "show/DocumentLoader.h"
-#include "show/ScreenView.h"
+#include "show/slides/DocumentLoader.h"
+#include "show/view/ScreenView.h"
 #include "tests/device/TestDevice.h"
 
 #include <cstdint>

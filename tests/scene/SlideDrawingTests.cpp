@@ -2,11 +2,11 @@
 // bars, a fade at known times, and the render targets held as slides come and go.
 #include "tests/scene/SceneTestSupport.h"
 
-#include "document/DocumentSlot.h"
-#include "show/Layer2DLight.h"
-#include "show/PictureRect.h"
-#include "show/SlideContainer.h"
-#include "show/SlideShow.h"
+#include "document/resources/DocumentSlot.h"
+#include "show/layer/Layer.h"
+#include "show/view/PictureRect.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The blur surface on a device with the compiled blur effect: a one-pixel line captured into
 // the first target comes back spread over its neighbours; sizes follow the quality; without
 // targets nothing is bound or pushed.
-#include "document/DocumentSlot.h"
+#include "document/resources/DocumentSlot.h"
 #include "document/device/CurrentDevice.h"
-#include "show/QVI_BlurSurface.h"
-#include "show/QuadBuffer.h"
-#include "show/ScreenView.h"
-#include "show/ScreenViewDevice.h"
+#include "show/blur/BlurSurface.h"
+#include "show/quads/QuadBuffer.h"
+#include "show/view/ScreenView.h"
+#include "show/view/ScreenViewDevice.h"
 #include "tests/device/TestDevice.h"
 #include "tests/show/ShowTestHelpers.h"
 

@@ -1,8 +1,8 @@
 // Batches on a device: the index pattern of sprite arrays as the device holds it, the buffers a
 // quad batch makes, shared buffers of copied batches, and the quad records' vertices.
 #include "document/device/CurrentDevice.h"
-#include "show/QuadBatch.h"
-#include "show/QuadBuffer.h"
+#include "show/quads/QuadBatch.h"
+#include "show/quads/QuadBuffer.h"
 #include "tests/device/TestDevice.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // target: the picture region and the black bars land where the position puts them.
 #include "document/device/CurrentDevice.h"
 #include "document/device/TextureLoaders.h"
-#include "show/QuadBuffer.h"
-#include "show/ScreenView.h"
-#include "show/ScreenViewDevice.h"
+#include "show/quads/QuadBuffer.h"
+#include "show/view/ScreenView.h"
+#include "show/view/ScreenViewDevice.h"
 #include "tests/device/TestDevice.h"
 #include "tests/show/ShowTestHelpers.h"
 

@@ -1,8 +1,8 @@
 // A quad batch drawn on a device: the quads the caller wrote between LockAll and UnlockAll
 // appear where they were written, each batch with its own draw.
 #include "document/device/CurrentDevice.h"
-#include "show/ProjectionState.h"
-#include "show/QuadBatch.h"
+#include "show/view/ProjectionState.h"
+#include "show/quads/QuadBatch.h"
 #include "tests/device/TestDevice.h"
 #include "tests/show/ShowTestHelpers.h"
 

@@ -2,7 +2,7 @@
 // target and give the back buffer back untouched; a pair without targets binds nothing.
 #include "document/device/CurrentDevice.h"
 #include "document/device/RenderTargetPair.h"
-#include "show/TextureCopy.h"
+#include "show/quads/TextureCopy.h"
 #include "tests/device/TestDevice.h"
 #include "tests/show/ShowTestHelpers.h"
 

@@ -2,8 +2,8 @@
 // textures, a plain fixed-function state, and the compiled blur effect.
 #pragma once
 
-#include "document/ComPtr.h"
-#include "document/Platform.h"
+#include "document/holders/ComPtr.h"
+#include "document/platform/Platform.h"
 
 #include <cstdint>
 #include <vector>

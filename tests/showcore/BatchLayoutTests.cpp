@@ -1,4 +1,4 @@
-#include "show/BatchLayout.h"
+#include "show/quads/BatchLayout.h"
 
 #include <gtest/gtest.h>
 

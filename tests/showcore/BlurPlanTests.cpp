@@ -1,4 +1,4 @@
-#include "show/BlurPlan.h"
+#include "show/blur/BlurPlan.h"
 
 #include <gtest/gtest.h>
 

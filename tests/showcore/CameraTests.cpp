@@ -1,9 +1,9 @@
-#include "show/QNM_Camera.h"
+#include "show/view/Camera.h"
 
-#include "document/Archive.h"
-#include "document/PathPoints.h"
-#include "document/Random.h"
-#include "show/ScreenView.h"
+#include "document/archive/Archive.h"
+#include "document/paths/PathPoints.h"
+#include "document/maths/Random.h"
+#include "show/view/ScreenView.h"
 #include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Comparisons of D3DX matrices and points for the picture-pipeline tests.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <gtest/gtest.h>
 

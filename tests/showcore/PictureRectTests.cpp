@@ -1,4 +1,4 @@
-#include "show/PictureRect.h"
+#include "show/view/PictureRect.h"
 
 #include <gtest/gtest.h>
 

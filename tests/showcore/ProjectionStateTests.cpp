@@ -1,4 +1,4 @@
-#include "show/ProjectionState.h"
+#include "show/view/ProjectionState.h"
 
 #include "tests/showcore/MatrixChecks.h"
 

@@ -1,4 +1,4 @@
-#include "show/ScreenQuad.h"
+#include "show/quads/ScreenQuad.h"
 
 #include <gtest/gtest.h>
 

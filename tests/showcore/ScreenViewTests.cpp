@@ -1,6 +1,6 @@
-#include "show/ScreenView.h"
+#include "show/view/ScreenView.h"
 
-#include "document/MediaRectangle.h"
+#include "document/params/RectangleParam.h"
 #include "tests/showcore/MatrixChecks.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // it; the documents that must not load; every unit's own copy.
 #include "tests/slideshow/SlideTestSupport.h"
 
-#include "document/AudioFile.h"
-#include "document/DocResTables.h"
-#include "document/DocumentSlot.h"
-#include "show/DocumentLoader.h"
-#include "show/SlideShow.h"
+#include "document/objects/AudioFile.h"
+#include "document/resources/ResourceTables.h"
+#include "document/resources/DocumentSlot.h"
+#include "show/slides/DocumentLoader.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // viewport stack.
 #include "tests/slideshow/SlideTestSupport.h"
 
-#include "document/ResourceBuffer.h"
-#include "show/ScreenQuad.h"
+#include "document/archive/ResourceBuffer.h"
+#include "show/quads/ScreenQuad.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // slide must refuse.
 #include "tests/slideshow/SlideTestSupport.h"
 
-#include "document/ResourceBuffer.h"
+#include "document/archive/ResourceBuffer.h"
 
 #include <gtest/gtest.h>
 

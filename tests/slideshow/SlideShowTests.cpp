@@ -2,8 +2,8 @@
 // changes slide and where it wraps, and when the switched objects go on and off.
 #include "tests/slideshow/SlideTestSupport.h"
 
-#include "show/CurrentUnit.h"
-#include "show/SlideShow.h"
+#include "show/scene/CurrentUnit.h"
+#include "show/slides/SlideShow.h"
 
 #include <gtest/gtest.h>
 

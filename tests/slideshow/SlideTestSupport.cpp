@@ -1,6 +1,6 @@
 #include "tests/slideshow/SlideTestSupport.h"
 
-#include "document/IOF_Virtual_ReaderT.h"
+#include "document/archive/ClassFactory.h"
 
 namespace slide_test
 {

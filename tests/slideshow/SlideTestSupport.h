@@ -2,12 +2,12 @@
 // registry, a layer that logs the renderer calls a slide makes, and record builders.
 #pragma once
 
-#include "document/Archive.h"
-#include "document/RenderObj.h"
-#include "document/RenderObjData.h"
-#include "document/Timing.h"
-#include "show/Layer2DLight.h"
-#include "show/SlideContainer.h"
+#include "document/archive/Archive.h"
+#include "document/objects/RenderObject.h"
+#include "document/objects/SceneObject.h"
+#include "document/timelines/Timing.h"
+#include "show/layer/Layer.h"
+#include "show/slides/SlideContainer.h"
 
 #include <memory>
 #include <string>

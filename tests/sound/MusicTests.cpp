@@ -1,6 +1,6 @@
 #include "SoundTestSupport.h"
 
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 #include "sound/MusicGraph.h"
 #include "sound/MusicPlaylist.h"
 #include "sound/SoundDevice.h"

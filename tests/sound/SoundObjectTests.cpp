@@ -1,9 +1,9 @@
 #include "SoundTestSupport.h"
 
-#include "document/Archive.h"
-#include "document/Blobs.h"
-#include "document/DocResTables.h"
-#include "document/ResourceBuffer.h"
+#include "document/archive/Archive.h"
+#include "document/archive/Blobs.h"
+#include "document/resources/ResourceTables.h"
+#include "document/archive/ResourceBuffer.h"
 #include "document/device/DocResManager.h"
 #include "sound/Mp3Sound.h"
 #include "sound/MusicGraph.h"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "document/FileLink.h"
+#include "document/objects/FileLink.h"
 #include "document/device/DocResManager.h"
 #include "sound/ToneWave.h"
 

@@ -1,6 +1,6 @@
 #include "SoundTestSupport.h"
 
-#include "document/Blobs.h"
+#include "document/archive/Blobs.h"
 #include "sound/Mp3Sound.h"
 #include "sound/TempFiles.h"
 

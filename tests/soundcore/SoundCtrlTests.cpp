@@ -1,10 +1,10 @@
 #include "sound/SoundCtrl.h"
 
-#include "document/Archive.h"
-#include "document/FileLink.h"
-#include "document/RandomTimeLine.h"
-#include "document/ResourceBuffer.h"
-#include "document/SmartTiming.h"
+#include "document/archive/Archive.h"
+#include "document/objects/FileLink.h"
+#include "document/timelines/RandomTimeLine.h"
+#include "document/archive/ResourceBuffer.h"
+#include "document/timelines/TimeLineHolder.h"
 
 #include <gtest/gtest.h>
 

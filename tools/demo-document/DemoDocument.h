@@ -3,7 +3,7 @@
 // copy of every resource it uses. Written through the classes' own Write operations.
 #pragma once
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <cstdint>
 #include <vector>

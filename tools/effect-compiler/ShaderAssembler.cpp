@@ -1,6 +1,6 @@
 #include "tools/effect-compiler/ShaderAssembler.h"
 
-#include "document/ComPtr.h"
+#include "document/holders/ComPtr.h"
 
 #include <windows.h>
 #include <d3dx9.h>

@@ -1,15 +1,15 @@
 #include "tools/scene-inspect/DocumentReport.h"
 
-#include "document/Archive.h"
-#include "document/AudioFile.h"
-#include "document/DocResTables.h"
-#include "document/RenderObj.h"
-#include "document/RenderObjData.h"
-#include "document/ResourceBuffer.h"
-#include "show/DocumentLoader.h"
-#include "show/Layer2DLight.h"
-#include "show/SlideContainer.h"
-#include "show/SlideShow.h"
+#include "document/archive/Archive.h"
+#include "document/objects/AudioFile.h"
+#include "document/resources/ResourceTables.h"
+#include "document/objects/RenderObject.h"
+#include "document/objects/SceneObject.h"
+#include "document/archive/ResourceBuffer.h"
+#include "show/slides/DocumentLoader.h"
+#include "show/layer/Layer.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "tools/scene-inspect/DocumentSource.h"
 
-#include "document/Platform.h"
+#include "document/platform/Platform.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // and objects, or why it does not load (then the exit code is 1).
 //   scene-inspect DOCUMENT.dds        a document file
 //   scene-inspect --program Quorrix.scr   the document a program carries ("DDS" 107)
-#include "show/DocumentLoader.h"
+#include "show/slides/DocumentLoader.h"
 #include "tools/scene-inspect/DocumentReport.h"
 #include "tools/scene-inspect/DocumentSource.h"
 

@@ -1,0 +1,116 @@
+#include "document/params/ScaledParams.h"
+
+#include "document/maths/Random.h"
+
+#include <cmath>
+
+namespace
+{
+template <class R>
+R ConvertScaled(float scaled);
+
+template <>
+float ConvertScaled<float>(float scaled)
+{
+    return scaled;
+}
+
+// Truncation toward zero to a 32-bit integer, then its low byte (a transparency of 101 % gives
+// the byte of -2, 254). Outside the 32-bit range, and for a NaN, the processor's conversion
+// yields 0x80000000, whose low byte is 0; it is spelled out because the C++ conversion is
+// undefined there.
+template <>
+unsigned char ConvertScaled<unsigned char>(float scaled)
+{
+    if (!(scaled >= -2147483648.0f && scaled < 2147483648.0f))
+        return 0;
+    return static_cast<unsigned char>(static_cast<int32_t>(scaled) & 0xFF);
+}
+} // namespace
+
+template <class R>
+UINTSclaleTo<R>::UINTSclaleTo(unsigned int raw) : MediaParamT<unsigned int>(raw)
+{
+    Attach(this);
+}
+
+template <class R>
+UINTSclaleTo<R>::UINTSclaleTo(const UINTSclaleTo& other)
+    : MediaParamT<unsigned int>(), MediaControlT<MediaParamT<unsigned int>>(),
+      m_scale(other.m_scale), m_offset(other.m_offset)
+{
+    Attach(this);
+    value = other.value;
+    Notify(nullptr);
+}
+
+// The inner listener leaves the list while the parameter part is still whole.
+template <class R>
+UINTSclaleTo<R>::~UINTSclaleTo()
+{
+    Detach();
+}
+
+template <class R>
+void UINTSclaleTo<R>::OnChanged(MediaControl*)
+{
+    m_result = ConvertScaled<R>(static_cast<float>(value) * m_scale + m_offset);
+}
+
+template <class R>
+void UINTSclaleTo<R>::SetMapping(float scale, float offset)
+{
+    m_scale = scale;
+    m_offset = offset;
+    OnChanged(nullptr);
+}
+
+template class UINTSclaleTo<float>;
+template class UINTSclaleTo<unsigned char>;
+
+float MediaSpeedParam::Advance(float now)
+{
+    // A NaN time would poison the running total for good; such a tick is no step at all.
+    if (std::isnan(now))
+    {
+        m_step = 0.0f;
+        return m_step;
+    }
+    if (now < m_lastTime)
+        m_lastTime = now;
+    float step = now - m_lastTime;
+    if (step > kMaxStep)
+        step = kMaxStep;
+    m_step = step * Result();
+    m_lastTime = now;
+    m_total += m_step;
+    return m_step;
+}
+
+void MediaSpeedParam::ResetClock()
+{
+    m_total = 0.0f;
+    m_lastTime = 0.0f;
+}
+
+TimeParam::TimeParam(unsigned int hundredths) : UINTSclaleTo<float>(hundredths)
+{
+    SetMapping(0.01f, 0.0f);
+}
+
+QVI_JitterMediaPrm::QVI_JitterMediaPrm(unsigned int percent) : UINTSclaleTo<float>(percent)
+{
+    SetMapping(-0.01f, 1.0f);
+}
+
+float TimeRange::PickSeconds() const
+{
+    uint32_t picked = minimum.value;
+    if (minimum.value < maximum.value)
+    {
+        // In 64 bits: the range 0 to 0xFFFFFFFF spans 2^32 values, which wraps to 0 in 32.
+        const uint64_t span = uint64_t{maximum.value} - minimum.value + 1;
+        picked = minimum.value + static_cast<uint32_t>(static_cast<uint64_t>(QuorrixRand()) % span);
+    }
+    return static_cast<float>(picked) * 0.01f;
+}

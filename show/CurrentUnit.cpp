@@ -1,7 +1,0 @@
-#include "show/CurrentUnit.h"
-
-CurrentUnitContext& GetCurrentUnit()
-{
-    static CurrentUnitContext unit;
-    return unit;
-}

@@ -1,8 +1,0 @@
-// Documents carried by modules, the Windows build's: resource "DDS" 107 of a module.
-#pragma once
-
-#include "document/Platform.h"
-#include "show/DocumentLoader.h"
-
-// kErrMediaNotFound when the module carries no document, or one that does not load.
-HRESULT LoadDocumentFromModule(HMODULE module, LoadedDocument& document);

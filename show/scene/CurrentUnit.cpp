@@ -1,0 +1,7 @@
+#include "show/scene/CurrentUnit.h"
+
+CurrentUnitContext& GetCurrentUnit()
+{
+    static CurrentUnitContext unit;
+    return unit;
+}

@@ -1,0 +1,159 @@
+// The device halves of the layer, the slide and the slide show in a build without Direct3D
+// (the native one): documents are read, slides built and the show's clock runs, but no device
+// object is made and nothing is drawn. The view and placement logic is shared with the Windows
+// build and runs the same.
+#include "document/archive/Archive.h"
+#include "document/resources/ResourceTables.h"
+#include "document/resources/DocumentSlot.h"
+#include "show/scene/CurrentUnit.h"
+#include "show/slides/DocumentLoader.h"
+#include "show/layer/Layer.h"
+#include "show/view/ScreenView.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+
+struct LayerDevice
+{
+};
+
+namespace
+{
+// The manager of a build without a device: it keeps the record's tables as read.
+class TableManager : public QVI_DocResManager
+{
+public:
+    DocResRecord record;
+};
+} // namespace
+
+std::unique_ptr<QVI_DocResManager> CreateDocumentManager()
+{
+    return std::make_unique<TableManager>();
+}
+
+bool ReadDocumentManager(QVI_DocResManager& manager, InArchive& archive, int version)
+{
+    return static_cast<TableManager&>(manager).record.Read(archive, version);
+}
+
+const DocResRecord& DocumentTables(const QVI_DocResManager& manager)
+{
+    return static_cast<const TableManager&>(manager).record;
+}
+
+struct FadeQuad
+{
+};
+
+void QN_2D_Light::LayerDeviceDeleter::operator()(LayerDevice* device) const
+{
+    delete device;
+}
+
+uint64_t QN_2D_Light::RenderTargetBytes() const
+{
+    return 0;
+}
+
+bool QN_2D_Light::BeginTargetPass(SurfaceSize&)
+{
+    return false;
+}
+
+TextureHolder QN_2D_Light::EndTargetPass(bool)
+{
+    return {};
+}
+
+TextureHolder QN_2D_Light::SwapTarget()
+{
+    return {};
+}
+
+void QN_2D_Light::UseBackgroundAsSource()
+{
+    m_source.Reset();
+}
+
+void QN_2D_Light::LoadPicture() {}
+
+// Without a device there is no resource manager to collect into: the writer stores the
+// pictures in the document's tables itself.
+void QN_2D_Light::CollectBackground() const {}
+
+void QN_2D_Light::CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const
+{
+    const CurrentUnitContext& unit = GetCurrentUnit();
+    backBuffer = {unit.backBufferWidth, unit.backBufferHeight};
+    renderTarget = backBuffer;
+}
+
+uint32_t QN_2D_Light::PictureWidth() const
+{
+    return 0;
+}
+
+uint32_t QN_2D_Light::PictureHeight() const
+{
+    return 0;
+}
+
+void QN_2D_Light::LoadBackground()
+{
+    if (ScreenView* view = CurrentViewSlot::Get())
+        view->ResetBorders();
+}
+
+void QN_2D_Light::RestoreDeviceObjects() {}
+void QN_2D_Light::ReleaseDeviceObjects()
+{
+    m_source.Reset();
+}
+
+void QN_2D_Light::DrawIndexedWithEffect(const QN_IndexedMesh&, EffectHolder&) {}
+void QN_2D_Light::DrawWithEffect(const QN_SimpleMesh&, EffectHolder&) {}
+void QN_2D_Light::DrawSpriteRange(const QN_SpriteArrayT&, EffectHolder&, int, int) {}
+void QN_2D_Light::DrawIndexedColoredWithEffect(const QN_IndexedMesh&, EffectHolder&) {}
+void QN_2D_Light::DrawMeshInstances(const MeshInstancesItem&) {}
+void QN_2D_Light::DrawSpriteArray(const SpriteArrayItem&) {}
+void QN_2D_Light::DrawTwoSidedMeshes(const MeshInstancesItem&) {}
+void QN_2D_Light::DrawIndexedQuad(IndexedQuadItem&, int, int) {}
+void QN_2D_Light::DrawBorders(bool) {}
+void QN_2D_Light::DrawBackground(bool) {}
+void QN_2D_Light::DrawColorQuad(const QuadBuffer*) {}
+void QN_2D_Light::DrawScreenQuad(const ImageQuad&) {}
+
+TextureHolder& QN_2D_Light::GetSourceTextureHolder()
+{
+    return m_source;
+}
+
+ImageQuad* QN_2D_Light::GetBackgroundQuad()
+{
+    return nullptr;
+}
+
+uint32_t QN_2D_Light::GetWidth() const
+{
+    return PictureWidth();
+}
+
+uint32_t QN_2D_Light::GetHeight() const
+{
+    return PictureHeight();
+}
+
+void QN_SlideContainer::DisableClipPlanes() {}
+
+void QN_SlideShow_Light::FadeQuadDeleter::operator()(FadeQuad* quad) const
+{
+    delete quad;
+}
+
+void QN_SlideShow_Light::CreateFadeQuad()
+{
+    m_fadeQuad.reset(new FadeQuad);
+}
+
+void QN_SlideShow_Light::ApplyFadeAlpha() {}
+void QN_SlideShow_Light::DrawFadeQuad() {}
