@@ -143,6 +143,16 @@ HWND StartFullScreen(SaverProcess& saver)
     return window;
 }
 
+// One mouse move to a new position. The cursor itself goes there too: windows of other programs
+// appearing or closing make the system report the cursor's position to the saver, which must
+// then be the position it saw last, not a further move.
+void MoveMouseTo(HWND window, int x, int y)
+{
+    SetCursorPos(x, y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); // a repeat does not count
+}
+
 // Mouse moves to new positions: the first at the cursor itself, since the system may already
 // have reported that position when the window appeared.
 void MoveMouse(HWND window, int moves)
@@ -150,11 +160,7 @@ void MoveMouse(HWND window, int moves)
     POINT cursor;
     GetCursorPos(&cursor);
     for (int i = 0; i < moves; ++i)
-    {
-        const int x = cursor.x + i * 13, y = cursor.y + i * 11;
-        PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); // a repeat does not count
-    }
+        MoveMouseTo(window, cursor.x + i * 13, cursor.y + i * 11);
 }
 } // namespace
 
@@ -189,7 +195,7 @@ TEST(SaverModes, FullScreenEndsOnTheSixthMouseMoveNotTheFifth)
 
     POINT cursor;
     GetCursorPos(&cursor);
-    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x + 200, cursor.y + 3));
+    MoveMouseTo(window, cursor.x - 200, cursor.y - 3);
     EXPECT_EQ(saver.WaitForExit(kExitTimeout), 0u) << "the sixth ends it";
 }
 
