@@ -1,0 +1,122 @@
+// The particle record and the list a particle system keeps its particles in.
+//
+// A particle has no behaviour of its own: the routines it carries move, age,
+// grow and fade it and decide when it dies. The list runs them once per step,
+// drops the dead in the same pass, and can sort its particles by height to let
+// touching ones interact.
+#pragma once
+
+#include "document/holders/SafePtr.h"
+#include "document/platform/Platform.h"
+#include "particles/core/ParticleRoutines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class QVI_Particle
+{
+public:
+    // The channels (age first) and the per-step factors form one run of values: a
+    // routine that addresses a channel counts from the age, one that addresses a
+    // factor from the first factor.
+    static constexpr int32_t kChannelCount = 5;
+    static constexpr int32_t kFactorCount = 5;
+    static constexpr int32_t kValueCount = kChannelCount + kFactorCount;
+
+    enum Channel : int32_t
+    {
+        kAge = 0,
+        kSize = 1,
+        kOpacity = 2,
+        kSpin = 3,
+        kLateral = 4, // the sideways position of the path systems, set by them alone
+    };
+
+    // A particle at the origin with a lateral fraction of 0 and no routines.
+    QVI_Particle();
+
+    // Identity transform, the given position, no motion, age 0, size and opacity
+    // 1, spin 0, every factor 1 and the plain texture transform. The routines and
+    // the lateral fraction stay.
+    void Init(const D3DXVECTOR3& point);
+
+    void AddRoutine(const QN_SafePtr<InnerParticleRoutine>& routine);
+    // Resets the factors to 1, then runs the routines in order up to the first
+    // that answers false. Answers whether every routine answered true.
+    bool ApplyRoutines(float dt);
+    void ClearRoutines();
+    size_t RoutineCount() const { return m_routines.size(); }
+
+    // Value i of the run, or null outside it.
+    float* Value(int32_t index);
+    float* Factor(int32_t index) { return Value(kChannelCount + index); }
+
+    float& Age() { return values[kAge]; }
+    float& SizeFactor() { return values[kSize]; }
+    float& OpacityFactor() { return values[kOpacity]; }
+    float& Spin() { return values[kSpin]; }
+    float& LateralFraction() { return values[kLateral]; }
+    float Age() const { return values[kAge]; }
+    float SizeFactor() const { return values[kSize]; }
+    float OpacityFactor() const { return values[kOpacity]; }
+
+    D3DXMATRIX transform;
+    D3DXVECTOR3 position;
+    D3DXVECTOR3 velocity;
+    D3DXVECTOR3 acceleration;
+    float values[kValueCount];
+    // u scale, v scale, u offset, v offset of the quad's texture coordinates.
+    float textureTransform[4];
+    // Bits for the systems' own use.
+    uint32_t flags = 0;
+
+private:
+    std::vector<QN_SafePtr<InnerParticleRoutine>> m_routines;
+};
+
+// The particles of one system in drawing order (first drawn first), each shared
+// through its holder. Reordering and pruning relink the nodes; particle records
+// are never copied.
+class QVI_ParticleList
+{
+public:
+    using Holder = QN_SafePtr<QVI_Particle>;
+    using Nodes = std::list<Holder>;
+    using iterator = Nodes::iterator;
+    using const_iterator = Nodes::const_iterator;
+
+    // Runs every particle's routines once, in list order, and unlinks each that
+    // dies there and then. Holders without a particle are passed over.
+    void Update(float dt);
+    // The interaction pass for particles whose squares have side size x k: sorts
+    // the list by the squares' top edges and lets the process-wide action act on
+    // every overlapping later pair.
+    void Collide(float k);
+    // Grows the list with empty holders (the caller fills them) or releases
+    // entries from its end.
+    void Resize(size_t count);
+
+    // The one action every list's Collide performs; Collide does nothing before
+    // it is set.
+    static void SetInteractionAction(const QN_SafePtr<RoutineAction>& action);
+
+    void Append(const Holder& particle) { m_nodes.push_back(particle); }
+    void Prepend(const Holder& particle) { m_nodes.push_front(particle); }
+    // Moves every node of the other list in front of this list's first, or after
+    // its last; the other list is left empty.
+    void TakeAtFront(QVI_ParticleList& other) { m_nodes.splice(m_nodes.begin(), other.m_nodes); }
+    void TakeAtBack(QVI_ParticleList& other) { m_nodes.splice(m_nodes.end(), other.m_nodes); }
+    void Clear() { m_nodes.clear(); }
+
+    size_t Size() const { return m_nodes.size(); }
+    bool Empty() const { return m_nodes.empty(); }
+    iterator begin() { return m_nodes.begin(); }
+    iterator end() { return m_nodes.end(); }
+    const_iterator begin() const { return m_nodes.begin(); }
+    const_iterator end() const { return m_nodes.end(); }
+
+private:
+    Nodes m_nodes;
+};
