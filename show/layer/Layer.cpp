@@ -190,11 +190,22 @@ void QN_2D_Light::ReloadBackground()
     SetViewQuad(m_viewQuad);
 }
 
-void QN_2D_Light::PushViewport(int width, int height, int picturePosition)
+SavedView QN_2D_Light::CurrentView() const
 {
     const ScreenView* view = CurrentViewSlot::Get();
-    m_viewportPicturePosition = view ? view->PicturePositionMode() : m_picturePosition;
-    GetViewportStack().Push(m_viewQuad);
+    return {m_viewQuad, m_nested, view ? view->PicturePositionMode() : m_picturePosition};
+}
+
+void QN_2D_Light::RestoreView(const SavedView& saved)
+{
+    m_viewQuad = saved.quad;
+    m_nested = saved.nested;
+    ApplyView(m_viewQuad, saved.picturePosition, m_nested);
+}
+
+void QN_2D_Light::PushViewport(int width, int height, int picturePosition)
+{
+    GetViewportStack().Push(CurrentView());
     m_nested = true;
     m_viewQuad = RectQuad(static_cast<float>(width), static_cast<float>(height));
     ApplyView(m_viewQuad, picturePosition, true);
@@ -202,25 +213,18 @@ void QN_2D_Light::PushViewport(int width, int height, int picturePosition)
 
 void QN_2D_Light::PopViewport()
 {
-    ViewportStack& stack = GetViewportStack();
-    const auto saved = stack.Pop();
-    if (!saved)
-        return;
-    m_viewQuad = *saved;
-    if (stack.Empty())
-        m_nested = false;
-    ApplyView(m_viewQuad, m_viewportPicturePosition, false);
+    if (const auto saved = GetViewportStack().Pop())
+        RestoreView(*saved);
 }
 
 void QN_2D_Light::PushRenderTarget()
 {
-    const ScreenView* view = CurrentViewSlot::Get();
-    m_targetPicturePosition = view ? view->PicturePositionMode() : m_picturePosition;
+    const SavedView saved = CurrentView();
     SurfaceSize target;
     if (m_targetPushed || !BeginTargetPass(target))
         return;
     m_targetPushed = true;
-    GetViewportStack().Push(m_viewQuad);
+    GetViewportStack().Push(saved);
     m_viewQuad = RectQuad(static_cast<float>(target.width), static_cast<float>(target.height));
     ApplyView(m_viewQuad, kPictureExact, false);
 }
@@ -237,8 +241,7 @@ TextureHolder QN_2D_Light::PopRenderTarget(bool clear)
     m_targetPushed = false;
     TextureHolder drawn = EndTargetPass(clear);
     if (const auto saved = GetViewportStack().Pop())
-        m_viewQuad = *saved;
-    ApplyView(m_viewQuad, m_targetPicturePosition, false);
+        RestoreView(*saved);
     return drawn;
 }
 

@@ -157,6 +157,10 @@ public:
 protected:
     // The camera applies the view quad for the background picture with the given position.
     void ApplyView(const ScreenQuad& quad, int picturePosition, bool nested);
+    // The view a push saves, and the pop that makes it current again (quad, nesting and
+    // picture position as they were at the push).
+    SavedView CurrentView() const;
+    void RestoreView(const SavedView& saved);
 
 private:
     static void OnBackgroundChanged(QN_2D_Light* layer);
@@ -191,8 +195,6 @@ private:
     std::unique_ptr<LayerDevice, LayerDeviceDeleter> m_device;
     TextureHolder m_source;
     int m_picturePosition = kPictureFit;
-    int m_viewportPicturePosition = kPictureFit;
-    int m_targetPicturePosition = kPictureFit;
     bool m_targetPushed = false;
     ControlList<QN_2D_Light> m_listeners{this};
     ScreenQuad m_viewQuad;

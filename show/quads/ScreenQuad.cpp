@@ -74,12 +74,12 @@ ScreenQuad SplashSquare(uint32_t backBufferWidth, uint32_t backBufferHeight)
     return quad;
 }
 
-std::optional<ScreenQuad> ViewportStack::Pop()
+std::optional<SavedView> ViewportStack::Pop()
 {
-    if (m_quads.empty())
+    if (m_views.empty())
         return std::nullopt;
-    ScreenQuad top = m_quads.back();
-    m_quads.pop_back();
+    SavedView top = m_views.back();
+    m_views.pop_back();
     return top;
 }
 

@@ -62,20 +62,31 @@ struct ScreenQuad
 // (W - side) / 2 (not truncated); rhw 1, texture coordinates of the default quad.
 ScreenQuad SplashSquare(uint32_t backBufferWidth, uint32_t backBufferHeight);
 
-// The saved view quads of the viewport and render-target pushes, taken from the end. Every
-// layer shares one (GetViewportStack).
+// What a viewport or render-target push saves: the view quad, and whether a viewport was
+// active and which picture position the view had at that moment. A pop gives back exactly the
+// enclosing view, so a viewport pushed inside a render-target pass or inside another viewport
+// leaves the outer one as it was, and leaving the outermost push ends the nesting.
+struct SavedView
+{
+    ScreenQuad quad;
+    bool nested = false;
+    int picturePosition = 1; // fit, the screen view's initial position
+};
+
+// The saved views of the viewport and render-target pushes, taken from the end. Every layer
+// shares one (GetViewportStack).
 class ViewportStack
 {
 public:
-    void Push(const ScreenQuad& quad) { m_quads.push_back(quad); }
+    void Push(const SavedView& view) { m_views.push_back(view); }
     // The newest entry, removed; nothing (and no change) when the stack is empty, so an
-    // unpaired pop cannot take a quad that is not there.
-    std::optional<ScreenQuad> Pop();
-    bool Empty() const { return m_quads.empty(); }
-    size_t Size() const { return m_quads.size(); }
+    // unpaired pop cannot take a view that is not there.
+    std::optional<SavedView> Pop();
+    bool Empty() const { return m_views.empty(); }
+    size_t Size() const { return m_views.size(); }
 
 private:
-    std::vector<ScreenQuad> m_quads;
+    std::vector<SavedView> m_views;
 };
 
 ViewportStack& GetViewportStack();

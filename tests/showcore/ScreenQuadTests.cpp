@@ -124,21 +124,26 @@ TEST(ScreenQuad, SplashIsTheCentredSquareOfTwoThirdsTheHeight)
 TEST(ViewportStack, PopsNewestFirstAndAnEmptyPopDoesNothing)
 {
     ViewportStack stack;
-    EXPECT_FALSE(stack.Pop().has_value()) << "an unpaired pop must not take a quad";
+    EXPECT_FALSE(stack.Pop().has_value()) << "an unpaired pop must not take a view";
     EXPECT_TRUE(stack.Empty()) << "an unpaired pop must leave the stack as it was";
 
-    ScreenQuad first;
-    first.SetRect(0, 0, 10, 10);
-    ScreenQuad second;
-    second.SetRect(5, 5, 20, 20);
+    SavedView first;
+    first.quad.SetRect(0, 0, 10, 10);
+    SavedView second;
+    second.quad.SetRect(5, 5, 20, 20);
+    second.nested = true;
+    second.picturePosition = 3;
     stack.Push(first);
     stack.Push(second);
     const auto top = stack.Pop();
     ASSERT_TRUE(top.has_value());
-    EXPECT_EQ(top->Width(), 20.0f) << "entries come from the end";
+    EXPECT_EQ(top->quad.Width(), 20.0f) << "entries come from the end";
+    EXPECT_TRUE(top->nested) << "the entry lost the nesting it was pushed with";
+    EXPECT_EQ(top->picturePosition, 3);
     const auto next = stack.Pop();
     ASSERT_TRUE(next.has_value());
-    EXPECT_EQ(next->Width(), 10.0f);
+    EXPECT_EQ(next->quad.Width(), 10.0f);
+    EXPECT_FALSE(next->nested);
     EXPECT_FALSE(stack.Pop().has_value()) << "popping past the pushes must do nothing";
     EXPECT_EQ(stack.Size(), 0u);
 }
