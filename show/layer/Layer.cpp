@@ -134,6 +134,7 @@ void QN_2D_Light::ApplyView(const ScreenQuad& quad, int picturePosition, bool ne
     desc.keepQuad = nested;
     CurrentSurfaces(desc.renderTarget, desc.backBuffer);
     m_camera.ApplyView(*view, desc);
+    ApplyDeviceTransforms(*view);
 }
 
 void QN_2D_Light::PublishLayerView() const

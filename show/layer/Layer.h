@@ -30,6 +30,7 @@ class ImageQuad;
 class QN_SimpleMesh;
 class QN_IndexedMesh;
 class QN_SpriteArrayT;
+class ScreenView;
 struct ViewRect;
 struct MeshInstancesItem;
 struct SpriteArrayItem;
@@ -183,6 +184,10 @@ private:
     void CollectBackground() const;
     // The sizes of render target 0 and the back buffer, for the camera.
     void CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const;
+    // The device's world, view and projection := those of the view's projection object, as
+    // every update of the projection leaves them for the objects that draw through the fixed
+    // function path (nothing without a device).
+    static void ApplyDeviceTransforms(const ScreenView& view);
     uint32_t PictureWidth() const;
     uint32_t PictureHeight() const;
 

@@ -165,6 +165,11 @@ void QN_2D_Light::CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBu
     backBuffer = GetBackBufferSize();
 }
 
+void QN_2D_Light::ApplyDeviceTransforms(const ScreenView& view)
+{
+    ApplyProjectionTransforms(view.ProjectionObject());
+}
+
 void QN_2D_Light::UseBackgroundAsSource()
 {
     if (m_device)

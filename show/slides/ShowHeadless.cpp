@@ -88,6 +88,8 @@ void QN_2D_Light::CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBu
     renderTarget = backBuffer;
 }
 
+void QN_2D_Light::ApplyDeviceTransforms(const ScreenView&) {}
+
 uint32_t QN_2D_Light::PictureWidth() const
 {
     return 0;

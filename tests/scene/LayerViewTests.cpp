@@ -1,5 +1,6 @@
-// What the layer leaves in the screen view: a viewport pushed and popped inside a render-target
-// pass or inside another viewport gives back the view it found.
+// What the layer leaves in the screen view and on the device: a viewport pushed and popped
+// inside a render-target pass or inside another viewport gives back the view it found, and
+// every update of the projection leaves its world, view and projection on the device.
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/showcore/MatrixChecks.h"
 
@@ -19,8 +20,16 @@ namespace
 constexpr UINT kWidth = 64, kHeight = 48;
 constexpr uint32_t kRed = 0xff0000;
 
+D3DXMATRIX DeviceTransform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE which)
+{
+    D3DXMATRIX m;
+    device->GetTransform(which, &m);
+    return m;
+}
+
 // Everything a pop must give back: the layer's view quad and nesting, the screen view's
-// matrices and picture position, and the projection object's placement and zoom.
+// matrices and picture position, the projection object's placement and zoom, and the
+// transforms the device holds.
 struct ViewState
 {
     ScreenQuad quad;
@@ -28,6 +37,7 @@ struct ViewState
     int picturePosition = 0;
     D3DXMATRIX projection, view, zoom, placement;
     float pixelsPerUnitX = 0, pixelsPerUnitY = 0;
+    D3DXMATRIX deviceWorld, deviceView, deviceProjection;
 };
 
 testing::AssertionResult SameView(const ViewState& a, const ViewState& b)
@@ -55,6 +65,9 @@ testing::AssertionResult SameView(const ViewState& a, const ViewState& b)
         {"screen view", a.view, b.view},
         {"zoom", a.zoom, b.zoom},
         {"placement", a.placement, b.placement},
+        {"device world", a.deviceWorld, b.deviceWorld},
+        {"device view", a.deviceView, b.deviceView},
+        {"device projection", a.deviceProjection, b.deviceProjection},
     };
     for (const auto& m : matrices)
     {
@@ -116,10 +129,14 @@ protected:
         state.placement = projection.Placement();
         state.pixelsPerUnitX = projection.PixelsPerUnitX();
         state.pixelsPerUnitY = projection.PixelsPerUnitY();
+        state.deviceWorld = DeviceTransform(device(), D3DTS_WORLD);
+        state.deviceView = DeviceTransform(device(), D3DTS_VIEW);
+        state.deviceProjection = DeviceTransform(device(), D3DTS_PROJECTION);
         return state;
     }
 
-    // The background drawn through the current view into render target 0, read back.
+    // The background drawn through the current view into render target 0, read back. The
+    // draw sets the device's transforms from the screen view; the next update sets them again.
     std::vector<uint32_t> DrawnBackground()
     {
         if (SUCCEEDED(device()->BeginScene()))
@@ -184,4 +201,49 @@ TEST_F(LayerView, AViewportInsideAnotherGivesTheOuterViewportBack)
     EXPECT_TRUE(SameView(Now(), outside)) << "the outer pop did not give the slide's view back";
     EXPECT_EQ(DrawnBackground(), drawnOutside);
     ExpectNewQuadsAreTaken();
+}
+
+TEST_F(LayerView, EveryProjectionUpdateLeavesItsTransformsOnTheDevice)
+{
+    const D3DXMATRIX stale = MakeScaling(7.0f, 7.0f, 7.0f);
+    const auto makeStale = [&] {
+        for (const D3DTRANSFORMSTATETYPE which : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION})
+            device()->SetTransform(which, &stale);
+    };
+    const auto expectOnDevice = [&](const std::string& what, float width, float height) {
+        EXPECT_TRUE(MatrixNear(DeviceTransform(device(), D3DTS_WORLD), MakeIdentity())) << what;
+        EXPECT_TRUE(MatrixNear(DeviceTransform(device(), D3DTS_VIEW), FrontView())) << what;
+        const D3DXMATRIX projection = DeviceTransform(device(), D3DTS_PROJECTION);
+        EXPECT_TRUE(MatrixNear(projection, OrthoOver(width, height), 1e-6f)) << what;
+        EXPECT_TRUE(MatrixNear(projection, m_view.ProjectionObject().Projection(), 0.0f))
+            << what << ": not the projection object's own";
+    };
+    const struct
+    {
+        std::string camera;
+        int mode;
+    } cameras[] = {{"camera off", QNM_Camera::kModeOff},
+                   {"drifting camera", QNM_Camera::kModeDrift}};
+    for (const auto& c : cameras)
+    {
+        m_layer->Camera().mode.value = c.mode;
+        makeStale();
+        m_layer->SetCameraOn(true);
+        expectOnDevice(c.camera + ", switched on", kWidth, kHeight);
+        for (float t = 0.0f; t < 3.0f; t += 0.25f)
+            m_layer->AdvanceCamera(t);
+        ASSERT_EQ(m_view.CameraOn(), c.mode != QNM_Camera::kModeOff) << c.camera;
+
+        ScreenQuad backBuffer;
+        backBuffer.SetRect(0, 0, kWidth, kHeight);
+        makeStale();
+        m_layer->SetViewQuad(backBuffer);
+        expectOnDevice(c.camera + ", the slide's view quad", kWidth, kHeight);
+        makeStale();
+        m_layer->PushViewport(40, 20, kPictureFit);
+        expectOnDevice(c.camera + ", a pushed viewport", 40, 20);
+        makeStale();
+        m_layer->PopViewport();
+        expectOnDevice(c.camera + ", the viewport popped", kWidth, kHeight);
+    }
 }
