@@ -67,6 +67,8 @@ ScreenView ViewOfPicture(uint32_t width, uint32_t height)
 }
 } // namespace
 
+// The geometries are destroyed through their base here: without a virtual destructor the
+// parameters of the kinds would leak (LeakSanitizer reports them in the native build).
 TEST(QVI_ImetterGeom, SpawnOfNoneOrANegativeCountIsEmpty)
 {
     std::vector<std::unique_ptr<QVI_ImetterGeom>> geometries;
@@ -165,12 +167,17 @@ TEST(QVI_CircleImitter, DrawsTheRadiusThenTheAngleAboutThePoint)
     }
 }
 
-TEST(QVI_CircleImitter, StartsWithoutASize)
+TEST(QVI_ImetterGeom, CircleAndSectorStartWithoutAnExtent)
 {
-    QVI_CircleImitter emitter;
-    emitter.point.value = D3DXVECTOR3(5, 6, 0);
-    for (const D3DXVECTOR3& position : PositionsOf(emitter.Spawn(3)))
-        EXPECT_EQ(position, D3DXVECTOR3(5, 6, 0));
+    QVI_CircleImitter circle;
+    circle.point.value = D3DXVECTOR3(5, 6, 0);
+    for (const D3DXVECTOR3& position : PositionsOf(circle.Spawn(3)))
+        EXPECT_EQ(position, D3DXVECTOR3(5, 6, 0)) << "circle";
+    QVI_SectorImitter sector;
+    sector.point.value = D3DXVECTOR3(5, 6, 0);
+    sector.sector.spread.value = 90;
+    for (const D3DXVECTOR3& position : PositionsOf(sector.Spawn(3)))
+        EXPECT_EQ(position, D3DXVECTOR3(5, 6, 0)) << "sector";
 }
 
 TEST(QVI_SectorImitter, DrawsTheRadiusThenAnAngleWithinTheSpread)
