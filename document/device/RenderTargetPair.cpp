@@ -47,7 +47,12 @@ bool RenderTargetPair::Create(int width, int height)
     for (TexturePtr& target : m_targets)
     {
         if (FAILED(CreateRenderTargetTexture(target, width, height)))
+        {
+            // Half a pair is no pair: the first target would only hold memory until the
+            // next reset.
+            ReleaseTargets();
             return false;
+        }
     }
     m_current = m_targets[m_index];
     D3DSURFACE_DESC desc = {};
@@ -93,10 +98,14 @@ HRESULT RenderTargetPair::BeginRender(const TexturePtr& target)
     if (!device || !target)
         return E_FAIL;
     m_saved.Save(device);
-    const HRESULT hr = BindLevel0(device, target.Get());
+    HRESULT hr = BindLevel0(device, target.Get());
+    if (SUCCEEDED(hr))
+        hr = device->SetDepthStencilSurface(nullptr);
+    // A pass that did not begin has no end: the saved surfaces go back now, or their
+    // references would keep the device from being reset.
     if (FAILED(hr))
-        return hr;
-    return device->SetDepthStencilSurface(nullptr);
+        m_saved.Restore(device);
+    return hr;
 }
 
 void RenderTargetPair::EndRender()

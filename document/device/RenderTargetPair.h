@@ -26,7 +26,8 @@ class RenderTargetPair
 {
 public:
     // Stores the size; false when either side is 0 (the earlier targets stay) or a target
-    // cannot be created. The size then becomes what the device created.
+    // cannot be created (then the pair holds none). On success the size becomes what the
+    // device created.
     bool Create(int width, int height);
     // Create at the size, then, when the source holds a texture, its level 0 copied into the
     // current target and the requested size kept.
@@ -37,7 +38,8 @@ public:
     // The other target becomes current and is bound as render target 0 and cleared to opaque
     // black. Answers the target the previous pass rendered, for use as a source.
     TexturePtr Swap();
-    // Saves render target 0 and the depth-stencil surface, then renders into the texture.
+    // Saves render target 0 and the depth-stencil surface, then renders into the texture. When
+    // the texture cannot be bound the saved surfaces are bound again and let go at once.
     HRESULT BeginRender(const TexturePtr& target);
     // Binds the saved surfaces again and lets them go.
     void EndRender();

@@ -139,3 +139,14 @@ HRESULT TestDevice::ReadRenderTarget(std::vector<uint32_t>& pixels, UINT& width,
     height = desc.Height;
     return S_OK;
 }
+
+HRESULT ResetDevice(IDirect3DDevice9* device)
+{
+    DX_ComPtr<IDirect3DSwapChain9> chain;
+    D3DPRESENT_PARAMETERS params = {};
+    HRESULT hr = device->GetSwapChain(0, &chain);
+    if (SUCCEEDED(hr))
+        hr = chain->GetPresentParameters(&params);
+    chain.Reset(); // the swap chain's reference would hold the back buffer
+    return FAILED(hr) ? hr : device->Reset(&params);
+}

@@ -42,3 +42,7 @@ private:
     std::string m_failedStep;
     HRESULT m_result = S_OK;
 };
+
+// Resets the device with the presentation parameters of its own swap chain. It fails while a
+// default-pool object, or a reference to the back buffer or the depth surface, is still held.
+HRESULT ResetDevice(IDirect3DDevice9* device);

@@ -2,6 +2,7 @@
 
 #include "document/device/CurrentDevice.h"
 #include "document/platform/PlatformServices.h"
+#include "tests/device/TestDevice.h"
 
 #include <string>
 
@@ -52,18 +53,6 @@ private:
     TexturePtr m_target;
 };
 
-HRESULT ResetDevice()
-{
-    IDirect3DDevice9* device = GetCurrentDevice();
-    DX_ComPtr<IDirect3DSwapChain9> chain;
-    D3DPRESENT_PARAMETERS params = {};
-    HRESULT hr = device->GetSwapChain(0, &chain);
-    if (SUCCEEDED(hr))
-        hr = chain->GetPresentParameters(&params);
-    chain.Reset();
-    return FAILED(hr) ? hr : device->Reset(&params);
-}
-
 TEST_F(ResmanTest, TheLostResetCycleReleasesAndRestoresEverything)
 {
     ChosenGuids guids({0x20, 0x10});
@@ -95,7 +84,7 @@ TEST_F(ResmanTest, TheLostResetCycleReleasesAndRestoresEverything)
     EXPECT_EQ(log, "release earlier;release later;") << "release in key order";
     EXPECT_FALSE(sized.HasTargets());
     EXPECT_FALSE(later.HasTarget());
-    ASSERT_EQ(ResetDevice(), S_OK) << "a default-pool object was not released";
+    ASSERT_EQ(ResetDevice(GetCurrentDevice()), S_OK) << "a default-pool object was not released";
     log.clear();
     m_manager->OnResetDevice();
     EXPECT_EQ(log, "restore earlier;restore later;") << "restore in key order";

@@ -19,16 +19,6 @@ bool IsBlack(uint32_t rgb)
 {
     return rgb == 0;
 }
-
-HRESULT ResetDevice(IDirect3DDevice9* device)
-{
-    DX_ComPtr<IDirect3DSwapChain9> chain;
-    D3DPRESENT_PARAMETERS params = {};
-    if (FAILED(device->GetSwapChain(0, &chain)) || FAILED(chain->GetPresentParameters(&params)))
-        return E_FAIL;
-    chain.Reset();
-    return device->Reset(&params);
-}
 } // namespace
 
 TEST(MonitorScene, SplashThenLoadThenTheShow)

@@ -1,8 +1,10 @@
 // The ping-pong pair on a device: a push, a swap and a pop keep what each pass drew in its own
-// target and give the back buffer back untouched; a pair without targets binds nothing.
+// target and give the back buffer back untouched; a pair without targets binds nothing; a
+// failure holds on to no surface.
 #include "document/device/CurrentDevice.h"
 #include "document/device/RenderTargetPair.h"
 #include "show/quads/TextureCopy.h"
+#include "tests/device/DeviceCallHook.h"
 #include "tests/device/TestDevice.h"
 #include "tests/show/ShowTestHelpers.h"
 
@@ -110,4 +112,32 @@ TEST_F(PairTest, CreatedFromAPictureTheCurrentTargetHoldsIt)
     ASSERT_EQ(pixels.size(), 64u);
     EXPECT_EQ(Rgb(pixels[0 * 8 + 4]), 0xff0000u) << "the picture's top row was not copied";
     EXPECT_EQ(Rgb(pixels[7 * 8 + 4]), 0x00ff00u) << "the picture's bottom row was not copied";
+}
+
+// Wine, like Windows, refuses a reset while a default-pool texture or a reference to the back
+// buffer or the depth surface is held, so a reset that succeeds shows that nothing was kept.
+TEST_F(PairTest, FailuresLeaveNoSurfaceThatBlocksAReset)
+{
+    {
+        RenderTargetPair pair;
+        ASSERT_TRUE(pair.Create(32, 32));
+        DeviceCallHook hook(device());
+        hook.RefuseRenderTargets(true);
+        EXPECT_TRUE(FAILED(pair.BeginRender(pair.Current()))) << "a refused bind succeeded";
+        hook.RefuseRenderTargets(false);
+        pair.ReleaseTargets(); // as the layer does before a reset
+        EXPECT_EQ(ResetDevice(device()), S_OK)
+            << "the surfaces saved for the refused pass are still held";
+    }
+    {
+        RenderTargetPair pair;
+        DeviceCallHook hook(device());
+        hook.RefuseTexturesAfter(1);
+        EXPECT_FALSE(pair.Create(32, 32)) << "a pair with one target was created";
+        ASSERT_EQ(hook.TexturesCreated(), 1) << "the first target was not made";
+        EXPECT_FALSE(pair.HasTargets());
+        EXPECT_EQ(ResetDevice(device()), S_OK) << "the first target outlived the refused second";
+        hook.RefuseTexturesAfter(-1);
+        EXPECT_TRUE(pair.Create(32, 32)) << "the pair cannot be made again after the reset";
+    }
 }
