@@ -17,6 +17,8 @@ function(quorrix_effect_binary name out)
 endfunction()
 quorrix_effect_binary(blur QUORRIX_EFFECT_BLUR)           # effect 202
 quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
+# The image effects' stand-in, carried only by the tests' module: effect 250.
+quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

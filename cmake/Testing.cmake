@@ -18,9 +18,16 @@ function(quorrix_add_test name)
 endfunction()
 
 # quorrix_add_test_folder(NAME FOLDER LIBS...): the test program NAME from every source of
-# tests/FOLDER, when there is any.
+# tests/FOLDER, when there is any. As in the libraries, a source named *Headless.cpp builds only
+# natively (it may stand in for what only a device makes) and one named *Device.cpp only for
+# Windows.
 function(quorrix_add_test_folder name folder)
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    if(QUORRIX_WINDOWS)
+        list(FILTER sources EXCLUDE REGEX "Headless\\.cpp$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "Device\\.cpp$")
+    endif()
     if(sources)
         quorrix_add_test(${name} SOURCES ${sources} LIBS ${ARGN})
     endif()

@@ -246,3 +246,16 @@ struct IDirect3DTexture9 : IUnknown
 struct ID3DXEffect : IUnknown
 {
 };
+struct IDirect3DVertexBuffer9 : IUnknown
+{
+};
+struct IDirect3DIndexBuffer9 : IUnknown
+{
+};
+
+// The primitive types the batch records name.
+enum D3DPRIMITIVETYPE
+{
+    D3DPT_TRIANGLELIST = 4,
+    D3DPT_TRIANGLESTRIP = 5,
+};

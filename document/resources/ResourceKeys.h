@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class InArchive;
+class OutArchive;
+
 // The resource id that a module link names: the stamp's low 16 bits.
 inline int ModuleResourceId(const FileLinkValue& link)
 {
@@ -27,3 +30,8 @@ struct RenderTextureKeyLess
 {
     bool operator()(const RenderTextureKey& a, const RenderTextureKey& b) const;
 };
+
+// A key's record: the GUID's text, the name (wstring), the flag (bool). False, and the key
+// unchanged, when the record is cut short.
+bool ReadRenderTextureKey(InArchive& archive, RenderTextureKey& key);
+void WriteRenderTextureKey(OutArchive& archive, const RenderTextureKey& key);

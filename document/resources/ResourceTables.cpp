@@ -107,8 +107,7 @@ bool ReadStoredTextures(InArchive& archive, StoredTextureDataTable& table)
     return archive.ReadElements(kMinStoredTextureBytes, [&] {
         RenderTextureKey key;
         DataBlob data;
-        const bool read = archive.ReadGuid(key.guid) && archive->ReadWString(key.name) &&
-                          archive->ReadBool(key.flag) && archive->ReadDataBlob(data);
+        const bool read = ReadRenderTextureKey(archive, key) && archive->ReadDataBlob(data);
         if (read)
             table.emplace(std::move(key), std::move(data));
         return read;
@@ -120,9 +119,7 @@ void WriteStoredTextures(OutArchive& archive, const StoredTextureDataTable& tabl
     archive->WriteInt(static_cast<int>(table.size()));
     for (const auto& [key, data] : table)
     {
-        archive.WriteGuid(key.guid);
-        archive->WriteWString(key.name);
-        archive->WriteBool(key.flag);
+        WriteRenderTextureKey(archive, key);
         archive->WriteDataBlob(data);
     }
 }

@@ -82,8 +82,9 @@ void ScreenView::PlaceView(const PictureRect& viewQuad, float visibleWidth, floa
     m_viewQuadWidth = viewQuad.width;
     m_viewQuadHeight = viewQuad.height;
     m_picturePosition = picturePosition;
-    m_projection = OrthoOverTarget(static_cast<float>(renderTarget.width),
-                                   static_cast<float>(renderTarget.height));
+    m_targetWidth = static_cast<float>(renderTarget.width);
+    m_targetHeight = static_cast<float>(renderTarget.height);
+    m_projection = OrthoOverTarget(m_targetWidth, m_targetHeight);
 
     const PictureRect placed = PlacePictureRect(visibleWidth, visibleHeight, viewQuad.width,
                                                 viewQuad.height, picturePosition);

@@ -70,6 +70,9 @@ public:
     float PictureHeight() const { return m_pictureHeight; }
     float ViewQuadWidth() const { return m_viewQuadWidth; }
     float ViewQuadHeight() const { return m_viewQuadHeight; }
+    // The pixel size of the target the view was last placed on (0 before any placement).
+    float TargetWidth() const { return m_targetWidth; }
+    float TargetHeight() const { return m_targetHeight; }
     bool CameraOn() const { return m_cameraOn; }
     int PicturePositionMode() const { return m_picturePosition; }
     const ColorVertexXYZ* BorderQuad(int index) const { return m_borders[index]; }
@@ -93,6 +96,8 @@ private:
     float m_pictureHeight = 0.0f;
     float m_viewQuadWidth = 0.0f;
     float m_viewQuadHeight = 0.0f;
+    float m_targetWidth = 0.0f;
+    float m_targetHeight = 0.0f;
     bool m_cameraOn = false;
     ColorVertexXYZ m_borders[kBorderCount][kColorQuadVertices];
     int m_picturePosition = kPictureFit;

@@ -140,6 +140,12 @@ const ExpectedEffect kProgramNames[] = {
       {"BlendSum", true},
       {"DrawGlowNormal", false},
       {"DrawGlowScreen", false}}},
+    // The image effects' stand-in: the names every image effect shares.
+    {"image_standin",
+     {{"Scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4},
+      {"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0}},
+     {{"Main", false}, {"MainFX", false}}},
 };
 } // namespace
 

@@ -73,6 +73,23 @@ TEST(ScreenView, ProjectionCoversTheRenderTargetWithYDown)
     EXPECT_NEAR(bottomRight.y, -1.0f, 1e-5);
 }
 
+// Effects that place lines in picture-relative units divide by the size of the target the view
+// was last placed on: a render-target pass of another size must replace it, and its end
+// restore it.
+TEST(ScreenView, KeepsTheSizeOfTheTargetItWasLastPlacedOn)
+{
+    ScreenView view = ViewOfWidePicture(kPictureFit);
+    EXPECT_EQ(view.TargetWidth(), 800.0f);
+    EXPECT_EQ(view.TargetHeight(), 600.0f);
+    const PictureRect pass = {0, 0, 2400, 1800};
+    view.PlaceView(pass, 1000, 500, kPictureExact, {2400, 1800});
+    EXPECT_EQ(view.TargetWidth(), 2400.0f) << "the pass's target";
+    EXPECT_EQ(view.TargetHeight(), 1800.0f) << "the pass's target";
+    view.PlaceView({0, 0, 800, 600}, 1000, 500, kPictureFit, {800, 600});
+    EXPECT_EQ(view.TargetWidth(), 800.0f) << "the back buffer again";
+    EXPECT_EQ(view.TargetHeight(), 600.0f) << "the back buffer again";
+}
+
 TEST(ScreenView, ComposeWorldByCameraAndPosition)
 {
     const D3DXMATRIX object = SomeObjectMatrix();

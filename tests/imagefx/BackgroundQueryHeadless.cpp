@@ -1,0 +1,54 @@
+// Which image effects make the slide capture the picture drawn so far: an effect that asks for
+// it and then draws nothing leaves the slide black, so only an enabled effect in post-process
+// mode that has a compiled effect and a picture of some size may ask. Natively no effect is
+// ever compiled, so a stand-in interface takes the compiled effect's place.
+#include "tests/imagefx/TestEffects.h"
+
+#include "document/resources/DocumentSlot.h"
+#include "imagefx/base/EffectRuntime.h"
+
+#include <gtest/gtest.h>
+
+using namespace imagefx_test;
+
+namespace
+{
+struct StandInEffect final : ID3DXEffect
+{
+    HRESULT QueryInterface(const GUID&, void**) override { return E_NOTIMPL; }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    ULONG references = 1;
+};
+} // namespace
+
+TEST(EffectBackgroundQuery, OnlyAnEffectThatWillDrawAsksForThePicture)
+{
+    StandInEffect compiled;
+    QVI_DocResManager document;
+    MakeCurrentDocument(&document);
+    for (int mode : {0, 1})
+        for (bool enabled : {false, true})
+            for (bool hasEffect : {false, true})
+                for (int pictureHeight : {0, 300})
+                {
+                    document.GetLayerFrame().pictureWidth = 400;
+                    document.GetLayerFrame().pictureHeight = pictureHeight;
+                    CountingEffect effect;
+                    effect.effectMode.SetValue(mode);
+                    const auto runtime = effect.CreateRuntimeObject();
+                    auto& brush = dynamic_cast<QN_BrushObj&>(*runtime);
+                    if (hasEffect)
+                    {
+                        compiled.AddRef();
+                        brush.Effect().CompiledEffect() = EffectHolder(&compiled);
+                    }
+                    brush.SetEnabled(enabled);
+                    const bool expected = mode != 0 && enabled && hasEffect && pictureHeight > 0;
+                    EXPECT_EQ(brush.NeedsBackground(), expected)
+                        << "mode " << mode << ", enabled " << enabled << ", effect " << hasEffect
+                        << ", picture height " << pictureHeight;
+                }
+    MakeCurrentDocument(nullptr);
+    EXPECT_EQ(compiled.references, 1u) << "every runtime object let its effect go";
+}

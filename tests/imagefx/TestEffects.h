@@ -1,0 +1,58 @@
+// Effects of test classes over the image-effect bases, and record helpers, for the portable
+// image-effect tests.
+#pragma once
+
+#include "document/archive/Archive.h"
+#include "imagefx/base/ImageEffect.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace imagefx_test
+{
+// The plain base with what a runtime object does to it counted.
+class CountingEffect : public QN_FX_Constructor
+{
+public:
+    void Attach(TextureHolder& mask) override
+    {
+        ++attaches;
+        QN_FX_Constructor::Attach(mask);
+    }
+    void ApplyEffect(QN_2D_Light&) override { ++draws; }
+    void HookC(int argument) override { hookArgument = argument; }
+    std::unique_ptr<QN_FX_Constructor> Clone() const override
+    {
+        return std::make_unique<CountingEffect>(*this);
+    }
+
+    int attaches = 0;
+    int draws = 0;
+    int hookArgument = 0;
+};
+
+// The bytes an archive writer produced.
+template <class Write> std::vector<uint8_t> Written(Write write)
+{
+    QN_IOF_W stream;
+    OutArchive archive(&stream);
+    write(archive);
+    return stream.Bytes();
+}
+
+// Reads one record: its header, then read(archive, version). The stream must have ended
+// exactly at the trailing sentinel 0x5EB71E1 that the bytes carry after the record.
+constexpr int kSentinel = 0x5EB71E1;
+
+template <class Read> bool ReadRecordThenSentinel(const std::vector<uint8_t>& bytes, Read read)
+{
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    QN_IOF_R stream(&buffer);
+    InArchive archive(&stream);
+    int version = 0;
+    int sentinel = 0;
+    return archive.ReadRecordHeader(version) && read(archive, version) &&
+           stream.ReadInt(sentinel) && sentinel == kSentinel && buffer.AtEnd();
+}
+} // namespace imagefx_test

@@ -1,0 +1,92 @@
+#include "tests/imagefx_device/StandInEffects.h"
+
+#include "document/objects/RenderObject.h"
+#include "imagefx/base/EffectRuntime.h"
+#include "show/layer/Layer.h"
+#include "show/quads/QuadBuffer.h"
+#include "show/slides/SlideShow.h"
+#include "show/view/PictureRect.h"
+#include "show/view/ScreenViewDevice.h"
+
+namespace imagefx_device_test
+{
+namespace
+{
+class GreenLeftHalfRuntime : public QN_ABObj
+{
+public:
+    using QN_ABObj::QN_ABObj;
+
+    void Update(float) override {}
+    // Pre-transformed, so it covers the left half of the render-target pass as well as of the
+    // back buffer: the picture is stretched over both.
+    void Draw(QN_2D_Light& layer) override
+    {
+        const SurfaceSize target = GetRenderTargetSize();
+        ScreenQuad quad;
+        quad.SetRect(0, 0, target.width / 2.0f, static_cast<float>(target.height));
+        QuadBuffer green;
+        green.MakeColorQuadRHW(quad, 0xFF00FF00u);
+        layer.DrawColorQuad(&green);
+    }
+};
+} // namespace
+
+StandInEffect::StandInEffect(int mode, bool linked)
+{
+    effectMode.value = mode;
+    if (linked)
+        effectLink.SetValueQuietly({u"common_res_test.dll", kStandInEffectId});
+}
+
+void GridStandInEffect::Attach(TextureHolder& mask)
+{
+    StandInEffect::Attach(mask);
+    Grid().Build(2, 2);
+    UpdateGrid();
+}
+
+void GridStandInEffect::ApplyEffect(QN_2D_Light& layer)
+{
+    SetCommonParams(layer);
+    DrawWithGrid(layer);
+}
+
+std::unique_ptr<QVI_RenderObj> GreenLeftHalf::CreateRuntimeObject() const
+{
+    return std::make_unique<GreenLeftHalfRuntime>(std::make_unique<GreenLeftHalf>(*this));
+}
+
+HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const SlidePicture& picture,
+                         std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
+                         EffectSlide& built)
+{
+    scene_test::MakeUnitCurrent(device, view);
+    const uint32_t grey = picture.grey;
+    const uint32_t rgb = grey << 16 | grey << 8 | grey;
+    const auto bytes = scene_test::SolidDocument({{picture.width, picture.height, rgb, 1, 10, 1}});
+    const HRESULT hr = ReadDocument(bytes.data(), bytes.size(), built.document);
+    if (FAILED(hr))
+        return hr;
+    built.slide = built.document.show->Slides()[0].Get();
+    for (auto& object : objects)
+        built.slide->DrawnList().push_back(std::move(object));
+    built.slide->Build();
+    built.slide->SetPicturePosition(kPictureStretch);
+    return S_OK;
+}
+
+scene_test::Frame EffectSlide::Draw(const TestDevice& device, float time)
+{
+    // Whatever an earlier frame left in the back buffer must not pass for this frame's picture.
+    device.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, kLeftoverColour, 1.0f, 0);
+    scene_test::DrawFrame(document, device.Device(), time);
+    return scene_test::ReadFrame(device);
+}
+
+QN_FX_Constructor& BuiltEffect(const EffectSlide& built, size_t index)
+{
+    auto& runtime = dynamic_cast<QN_BrushObj&>(*built.slide->DrawnObjects().at(index));
+    return runtime.Effect();
+}
+} // namespace imagefx_device_test

@@ -1,0 +1,80 @@
+// Image effects of test classes that draw with the stand-in compiled effect of the tests'
+// module (resource 250 of "common_res_test.dll": "Main" draws the red of "Background", "MainFX"
+// half of it), and the pieces the read-back tests share.
+#pragma once
+
+#include "document/objects/RenderObject.h"
+#include "imagefx/base/ImageEffect.h"
+#include "show/slides/SlideContainer.h"
+#include "tests/scene/SceneTestSupport.h"
+
+#include <memory>
+#include <vector>
+
+namespace imagefx_device_test
+{
+constexpr int kStandInEffectId = 250;
+constexpr int kPostProcess = 1;
+constexpr int kBackgroundPicture = 0;
+// What the back buffer holds before each frame: magenta.
+constexpr D3DCOLOR kLeftoverColour = 0xFFFF00FFu;
+
+// Draws through the shared tail: the background quad through "Main" or "MainFX".
+class StandInEffect : public QN_FX_Constructor
+{
+public:
+    // Without a link the effect has no compiled effect.
+    explicit StandInEffect(int mode, bool linked = true);
+
+    void ApplyEffect(QN_2D_Light& layer) override { DrawEffect(layer); }
+    std::unique_ptr<QN_FX_Constructor> Clone() const override
+    {
+        return std::make_unique<StandInEffect>(*this);
+    }
+};
+
+// Draws through a 2 x 2 grid over its quad, built when it is attached.
+class GridStandInEffect : public StandInEffect
+{
+public:
+    using StandInEffect::StandInEffect;
+
+    void Attach(TextureHolder& mask) override;
+    void ApplyEffect(QN_2D_Light& layer) override;
+    std::unique_ptr<QN_FX_Constructor> Clone() const override
+    {
+        return std::make_unique<GridStandInEffect>(*this);
+    }
+};
+
+// A scene object that paints the left half of whatever target is bound green.
+class GreenLeftHalf : public QN_ABObj_Constructor
+{
+public:
+    std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override;
+};
+
+// A document of one slide showing a width x height picture of one grey; the objects go on the
+// slide, the first of them drawn last; the slide is built with the picture stretched.
+struct EffectSlide
+{
+    // Draws one frame over a back buffer cleared to the leftover colour and reads it back.
+    scene_test::Frame Draw(const TestDevice& device, float time = 0.0f);
+
+    LoadedDocument document;
+    QN_SlideContainer* slide = nullptr;
+};
+
+struct SlidePicture
+{
+    uint32_t width, height;
+    uint32_t grey;
+};
+
+HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const SlidePicture& picture,
+                         std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
+                         EffectSlide& built);
+
+// The clone inside the runtime object at the index of the slide's drawn objects.
+QN_FX_Constructor& BuiltEffect(const EffectSlide& built, size_t index);
+} // namespace imagefx_device_test
