@@ -4,6 +4,9 @@
 
 #include "document/archive/Archive.h"
 #include "imagefx/base/ImageEffect.h"
+#include "imagefx/geometric/CentreEffect.h"
+#include "imagefx/geometric/DirectionEffect.h"
+#include "imagefx/geometric/LineEffect.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +35,25 @@ public:
     int hookArgument = 0;
 };
 
+// The geometric bases as an effect class completes them, drawing nothing.
+template <class Base>
+class Completed : public Base
+{
+public:
+    void ApplyEffect(QN_2D_Light&) override {}
+    std::unique_ptr<QN_FX_Constructor> Clone() const override
+    {
+        return std::make_unique<Completed>(*this);
+    }
+};
+
+using DirectionEffect = Completed<QN_DirectionBased>;
+using CentreEffect = Completed<QN_CentralBased>;
+using LineEffect = Completed<QN_LineBased>;
+
 // The bytes an archive writer produced.
-template <class Write> std::vector<uint8_t> Written(Write write)
+template <class Write>
+std::vector<uint8_t> Written(Write write)
 {
     QN_IOF_W stream;
     OutArchive archive(&stream);
@@ -45,7 +65,8 @@ template <class Write> std::vector<uint8_t> Written(Write write)
 // exactly at the trailing sentinel 0x5EB71E1 that the bytes carry after the record.
 constexpr int kSentinel = 0x5EB71E1;
 
-template <class Read> bool ReadRecordThenSentinel(const std::vector<uint8_t>& bytes, Read read)
+template <class Read>
+bool ReadRecordThenSentinel(const std::vector<uint8_t>& bytes, Read read)
 {
     ResourceBuffer buffer(bytes.data(), bytes.size());
     QN_IOF_R stream(&buffer);

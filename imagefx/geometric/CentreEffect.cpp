@@ -1,0 +1,42 @@
+#include "imagefx/geometric/CentreEffect.h"
+
+#include "document/archive/Archive.h"
+#include "document/params/ParamRecords.h"
+#include "document/resources/DocumentSlot.h"
+
+namespace
+{
+const qvi_string kClassName = u"QN_CentralBased";
+} // namespace
+
+void QN_CentralBased::Write(OutArchive& archive) const
+{
+    archive.WriteRecordHeader(kClassName, kVersion);
+    WriteCentre(archive);
+    QN_FX_Constructor::Write(archive);
+}
+
+void QN_CentralBased::WriteCentre(OutArchive& archive) const
+{
+    WriteParam(archive, centre);
+}
+
+bool QN_CentralBased::Read(InArchive& archive, int)
+{
+    int baseVersion = 0;
+    return ReadParam(archive, centre, ParamRead::Raw) && archive.ReadRecordHeader(baseVersion) &&
+           QN_FX_Constructor::Read(archive, baseVersion);
+}
+
+void QN_CentralBased::Attach(TextureHolder& mask)
+{
+    if (keepGuid == 0)
+    {
+        const LayerFrame& frame = GetCurrentLayerFrame();
+        centre.value = D3DXVECTOR3(static_cast<float>(frame.pictureWidth) * 0.5f,
+                                   static_cast<float>(frame.pictureHeight) * 0.5f, 0.0f);
+        keepGuid = 1;
+        centre.Notify(nullptr);
+    }
+    QN_FX_Constructor::Attach(mask);
+}
