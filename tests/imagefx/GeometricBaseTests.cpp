@@ -3,8 +3,10 @@
 // records, whose nesting the effect classes' records rely on.
 #include "tests/imagefx/TestEffects.h"
 
+#include "document/archive/ClassFactory.h"
 #include "document/archive/ResourceBuffer.h"
 #include "document/resources/DocumentSlot.h"
+#include "imagefx/base/EffectRuntime.h"
 #include "show/view/ScreenView.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +238,32 @@ TEST(CentreBase, RecordNestsTheImageEffectRecord)
     EXPECT_EQ(read.centre.value.x, 4.0f);
     EXPECT_EQ(read.centre.value.y, 5.0f);
     EXPECT_EQ(read.centre.value.z, 6.0f);
+}
+
+// An effect class without fields of its own is registered with the form that reads the nested
+// header and hands its version to the base reader; read by class name it plays like any other.
+TEST(DirectionBase, ReadByClassNameThroughTheNestedHeaderForm)
+{
+    ClassRegistryMap<IOF_Virtual_Reader<>> registry;
+    ASSERT_TRUE((RegisterClassFactory<
+                 IOF_Virtual_ReaderT<DirectionEffect, RecordForm::FieldlessBaseVersion>>(
+        registry, u"TestFieldlessDirection")));
+    DirectionEffect stored;
+    stored.angle.SetValue(180);
+    const auto bytes = Written([&](OutArchive& archive) {
+        archive.WriteRecordHeader(u"TestFieldlessDirection", 1);
+        stored.Write(archive);
+        archive->WriteInt(kSentinel);
+    });
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    QN_IOF_R stream(&buffer);
+    InArchive archive(&stream);
+    const auto object = archive.ReadObjectByClassName(registry);
+    ASSERT_TRUE(object);
+    int sentinel = 0;
+    EXPECT_TRUE(stream.ReadInt(sentinel) && sentinel == kSentinel) << "read out of step";
+    const auto runtime = object->CreateRuntimeObject();
+    const auto& effect =
+        static_cast<const DirectionEffect&>(dynamic_cast<QN_BrushObj&>(*runtime).Effect());
+    EXPECT_NEAR(effect.direction.x, -1.0f, 1e-5) << "the runtime clone takes the read angle";
 }
