@@ -19,6 +19,8 @@ quorrix_effect_binary(blur QUORRIX_EFFECT_BLUR)           # effect 202
 quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
 # The image effects' stand-in, carried only by the tests' module: effect 250.
 quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
+# The glowing sprites' stand-in, carried only by the tests' module: effect 251.
+quorrix_effect_binary(glow QUORRIX_EFFECT_GLOW)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

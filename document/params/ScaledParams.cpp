@@ -1,6 +1,7 @@
 #include "document/params/ScaledParams.h"
 
 #include "document/maths/Random.h"
+#include "document/maths/Truncation.h"
 
 #include <cmath>
 
@@ -16,15 +17,11 @@ float ConvertScaled<float>(float scaled)
 }
 
 // Truncation toward zero to a 32-bit integer, then its low byte (a transparency of 101 % gives
-// the byte of -2, 254). Outside the 32-bit range, and for a NaN, the processor's conversion
-// yields 0x80000000, whose low byte is 0; it is spelled out because the C++ conversion is
-// undefined there.
+// the byte of -2, 254; out of range, 0).
 template <>
 unsigned char ConvertScaled<unsigned char>(float scaled)
 {
-    if (!(scaled >= -2147483648.0f && scaled < 2147483648.0f))
-        return 0;
-    return static_cast<unsigned char>(static_cast<int32_t>(scaled) & 0xFF);
+    return LowByteOfTruncated(scaled);
 }
 } // namespace
 

@@ -246,12 +246,17 @@ struct IDirect3DTexture9 : IUnknown
 struct ID3DXEffect : IUnknown
 {
 };
+struct IDirect3DSurface9 : IUnknown
+{
+};
 struct IDirect3DVertexBuffer9 : IUnknown
 {
 };
 struct IDirect3DIndexBuffer9 : IUnknown
 {
 };
+// Only named in declarations of the picture records; natively no picture is decoded.
+struct D3DXIMAGE_INFO;
 
 // The primitive types the batch records name.
 enum D3DPRIMITIVETYPE

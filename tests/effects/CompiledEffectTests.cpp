@@ -146,6 +146,12 @@ const ExpectedEffect kProgramNames[] = {
       {"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
       {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0}},
      {{"Main", false}, {"MainFX", false}}},
+    // The glowing sprites' stand-in: the names their runtime object draws with.
+    {"glow",
+     {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Texture2", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"BlendColor", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4}},
+     {{"Blend_Max", false}, {"Blend_Normal", false}, {"Blend_Screen", false}, {"Common", false}}},
 };
 } // namespace
 

@@ -35,35 +35,54 @@ const bool g_clearsTheCurrentUnit = [] {
     return true;
 }();
 
-std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, uint32_t rgb)
+// Opaque colours are stored as RGB, others with their alpha.
+std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, uint32_t argb)
 {
+    const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
     Picture picture;
     picture.width = width;
     picture.height = height;
-    picture.channels = 3;
-    picture.pixels.resize(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < picture.pixels.size(); i += 3)
+    picture.channels = alpha == 0xFF ? 3 : 4;
+    picture.pixels.resize(static_cast<size_t>(width) * height * picture.channels);
+    for (size_t i = 0; i < picture.pixels.size(); i += picture.channels)
     {
-        picture.pixels[i] = static_cast<uint8_t>(rgb >> 16);
-        picture.pixels[i + 1] = static_cast<uint8_t>(rgb >> 8);
-        picture.pixels[i + 2] = static_cast<uint8_t>(rgb);
+        picture.pixels[i] = static_cast<uint8_t>(argb >> 16);
+        picture.pixels[i + 1] = static_cast<uint8_t>(argb >> 8);
+        picture.pixels[i + 2] = static_cast<uint8_t>(argb);
+        if (picture.channels == 4)
+            picture.pixels[i + 3] = alpha;
     }
     return PngWriter::Encode(picture);
 }
+
+void StorePicture(DocResRecord& tables, const SolidPicture& wanted)
+{
+    const std::vector<uint8_t> png = SolidPng(wanted.width, wanted.height, wanted.argb);
+    if (wanted.frameFile)
+    {
+        ImageFrameData frame;
+        frame.Assign(png.data(), static_cast<int32_t>(png.size()));
+        tables.frameFiles[wanted.link].push_back(frame);
+        return;
+    }
+    ResourceBlob blob(wanted.link.path);
+    blob.SetBytes(png.data(), static_cast<uint32_t>(png.size()));
+    tables.imageBlobs[wanted.link].push_back(blob);
+}
 } // namespace
 
-std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides)
+std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
+                                   const std::vector<SolidPicture>& pictures)
 {
     QN_SlideShow_Light show;
     DocResRecord tables;
+    for (const SolidPicture& picture : pictures)
+        StorePicture(tables, picture);
     for (size_t i = 0; i < slides.size(); ++i)
     {
         const SolidSlide& wanted = slides[i];
         const FileLinkValue link{u"C:\\Test\\solid" + std::u16string(1, u'a' + i) + u".png", 1};
-        const std::vector<uint8_t> png = SolidPng(wanted.width, wanted.height, wanted.rgb);
-        ResourceBlob blob(link.path);
-        blob.SetBytes(png.data(), static_cast<uint32_t>(png.size()));
-        tables.imageBlobs[link].push_back(blob);
+        StorePicture(tables, {link, wanted.width, wanted.height, 0xFF000000u | wanted.rgb});
         auto layer = QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
         layer->BackgroundLink().SetValueQuietly(link);
         auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);

@@ -2,6 +2,7 @@
 // context for a test device, and pixel probes of what was drawn.
 #pragma once
 
+#include "document/objects/FileLink.h"
 #include "show/slides/DocumentLoader.h"
 #include "show/view/ScreenView.h"
 #include "tests/device/TestDevice.h"
@@ -18,8 +19,20 @@ struct SolidSlide
     float fadeIn, display, fadeOut;
 };
 
-// A document of one slide per entry, each showing its own stored solid picture, camera off.
-std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides);
+// A further picture of one colour (0xAARRGGBB) stored in the document under its link, for the
+// objects a test adds to a slide: as a picture, or as the frame file of a frame sequence.
+struct SolidPicture
+{
+    FileLinkValue link;
+    uint32_t width, height;
+    uint32_t argb;
+    bool frameFile = false;
+};
+
+// A document of one slide per entry, each showing its own stored solid picture, camera off,
+// and the further pictures.
+std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
+                                   const std::vector<SolidPicture>& pictures = {});
 
 // Publishes the device, its back buffer and a screen view of the test's own as the current
 // unit, the way a monitor's scene does.

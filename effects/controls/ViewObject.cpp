@@ -1,0 +1,105 @@
+#include "effects/controls/ViewObject.h"
+
+#include "document/maths/Truncation.h"
+#include "document/resources/DocumentSlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float PictureWidth()
+{
+    return static_cast<float>(GetCurrentLayerFrame().pictureWidth);
+}
+
+float PictureHeight()
+{
+    return static_cast<float>(GetCurrentLayerFrame().pictureHeight);
+}
+
+// A side's pixels as a fraction of the picture extent. Without a picture (no layer placed yet)
+// there is nothing to divide by: the fraction, the rectangle's authority, stays as it is rather
+// than becoming a NaN or an infinity.
+void TakeFraction(float& fraction, int pixels, float extent)
+{
+    if (extent != 0.0f)
+        fraction = static_cast<float>(pixels) / extent;
+}
+
+void SetSide(MediaParamT<int>& side, float pixels)
+{
+    side.SetValue(TruncateToInt32(pixels), nullptr);
+}
+} // namespace
+
+QN_ViewObjCtrl::QN_ViewObjCtrl()
+{
+    RegisterEdgeCallbacks();
+}
+
+QN_ViewObjCtrl::QN_ViewObjCtrl(const QN_ViewObjCtrl& other)
+    : QN_ABObj_Constructor(other), speed(other.speed), viewFlag(other.viewFlag), left(other.left),
+      right(other.right), top(other.top), bottom(other.bottom)
+{
+    RegisterEdgeCallbacks();
+}
+
+void QN_ViewObjCtrl::RegisterEdgeCallbacks()
+{
+    UpdatePixelRect();
+    m_listeners.BindMember(pixelRect.left, &QN_ViewObjCtrl::LeftChanged);
+    m_listeners.BindMember(pixelRect.right, &QN_ViewObjCtrl::RightChanged);
+    m_listeners.BindMember(pixelRect.top, &QN_ViewObjCtrl::TopChanged);
+    m_listeners.BindMember(pixelRect.bottom, &QN_ViewObjCtrl::BottomChanged);
+}
+
+void QN_ViewObjCtrl::UpdatePixelRect()
+{
+    const float width = PictureWidth();
+    const float height = PictureHeight();
+    SetSide(pixelRect.left, width * left);
+    SetSide(pixelRect.right, width * right);
+    SetSide(pixelRect.top, height * top);
+    SetSide(pixelRect.bottom, height * bottom);
+}
+
+void QN_ViewObjCtrl::LeftChanged(int pixels)
+{
+    TakeFraction(left, pixels, PictureWidth());
+}
+
+void QN_ViewObjCtrl::RightChanged(int pixels)
+{
+    TakeFraction(right, pixels, PictureWidth());
+}
+
+void QN_ViewObjCtrl::TopChanged(int pixels)
+{
+    TakeFraction(top, pixels, PictureHeight());
+}
+
+void QN_ViewObjCtrl::BottomChanged(int pixels)
+{
+    TakeFraction(bottom, pixels, PictureHeight());
+}
+
+void QN_ViewObjCtrl::AdvanceTime(float now)
+{
+    m_step = std::min(std::fabs(now - m_lastTime), kMaxStep);
+    m_lastTime = now;
+    m_step = static_cast<float>(speed.value) * kSpeedUnit * m_step;
+    m_runningTime += m_step;
+}
+
+void QN_ViewObjCtrl::OnRestart()
+{
+    m_step = 0.0f;
+    m_lastTime = 0.0f;
+    m_runningTime = 0.0f;
+}
+
+bool QN_ViewObjCtrl::HitTest(float, float)
+{
+    return false;
+}

@@ -1,0 +1,31 @@
+#include "particles/sprites/SpriteResources.h"
+
+#include "document/device/DocResManager.h"
+
+namespace
+{
+TexturePtr CurrentFrameOf(const ImageTextures& image)
+{
+    if (image.frameIndex >= image.textures.size())
+        return {};
+    return image.textures[image.frameIndex];
+}
+} // namespace
+
+float SpriteImageRatio(const QN_FileLink3& link)
+{
+    QN_DocResManager* manager = GetCurrentDocResManager();
+    return manager ? manager->GetImage(link).ratio : 0.0f;
+}
+
+TexturePtr CurrentFrameTexture(const QN_FileLink3& link)
+{
+    QN_DocResManager* manager = GetCurrentDocResManager();
+    return manager ? CurrentFrameOf(manager->GetImage(link)) : TexturePtr();
+}
+
+DX_ComPtr<ID3DXEffect> SpriteEffect(const QN_FileLink3& link)
+{
+    QN_DocResManager* manager = GetCurrentDocResManager();
+    return manager ? manager->GetEffect(link) : DX_ComPtr<ID3DXEffect>();
+}
