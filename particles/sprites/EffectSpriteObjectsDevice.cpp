@@ -28,10 +28,7 @@ bool QN_GlowingObj::DrawGlowPass(QN_2D_Light& layer)
     effect->SetTexture("Texture1", m_glowControl->glowTexture.Get());
     effect->SetTechnique("Blend_Max");
     if (FAILED(m_glowTarget->BeginRender(m_glowTarget->Current())))
-    {
-        m_glowTarget->EndRender(); // whatever the failed bind saved goes back
         return false;
-    }
     layer.PushViewport(m_glowTarget->Width(), m_glowTarget->Height(), kPictureExact);
     GetCurrentDevice()->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
     layer.DrawIndexedColoredWithEffect(geometry, effect);
