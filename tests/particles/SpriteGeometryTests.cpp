@@ -207,37 +207,35 @@ TEST_F(SpriteArrayTest, TheStripStepsByTheViewClock)
     }
 }
 
-TEST_F(SpriteArrayTest, AStripAtNoFrameRateNeverMoves)
+// Neither a frame rate of 0 (an infinite period) nor a strip of no frames divides by zero.
+TEST_F(SpriteArrayTest, DegenerateStripsStayOnOneFrame)
 {
-    control.stripAnimation = true;
-    control.frameCount = 4;
-    control.frameRate = 0.0f;
-    ParticleGeomArray array;
-    array.Bind(control);
-    DX_V::PCT quad[4];
-    for (float now = 0.1f; now < 3.0f; now += 0.1f)
+    const struct
     {
-        array.Update(now);
-        array.WriteQuads(control, quad, 1);
-    }
-    EXPECT_EQ(array.FrameIndex(), 0u);
-    EXPECT_FLOAT_EQ(quad[2].u, 0.25f);
-}
-
-TEST_F(SpriteArrayTest, AStripOfNoFramesShowsTheWholePicture)
-{
-    control.stripAnimation = true;
-    control.frameCount = 0;
-    control.frameRate = 10.0f;
-    ParticleGeomArray array;
-    array.Bind(control);
-    DX_V::PCT quad[4];
-    for (float now = 0.15f; now < 1.0f; now += 0.15f)
+        const char* fault;
+        uint32_t frames;
+        float rate;
+        float ub;
+    } cases[] = {
+        {"a strip at frame rate 0 moved on", 4, 0.0f, 0.25f},
+        {"a strip of no frames does not show the whole picture", 0, 10.0f, 1.0f},
+    };
+    for (const auto& c : cases)
     {
-        array.Update(now);
-        array.WriteQuads(control, quad, 1);
-        EXPECT_EQ(quad[1].u, 0.0f) << "at " << now;
-        EXPECT_EQ(quad[2].u, 1.0f) << "at " << now;
+        control.stripAnimation = true;
+        control.frameCount = c.frames;
+        control.frameRate = c.rate;
+        ParticleGeomArray array;
+        array.Bind(control);
+        DX_V::PCT quad[4];
+        for (float now = 0.15f; now < 3.0f; now += 0.15f)
+        {
+            array.Update(now);
+            array.WriteQuads(control, quad, 1);
+            EXPECT_EQ(quad[1].u, 0.0f) << c.fault << " at " << now;
+            EXPECT_EQ(quad[2].u, c.ub) << c.fault << " at " << now;
+        }
+        EXPECT_EQ(array.FrameIndex(), 0u) << c.fault;
     }
 }
 
