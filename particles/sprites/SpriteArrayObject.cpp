@@ -72,10 +72,23 @@ void QN_SpriteArrayObj::Update(float localTime)
     DX_V::PCT* vertices = geometry.LockVertices();
     if (!vertices)
         return;
-    // The lock covers the batch's vertices, which may be fewer than the count asks for.
-    const uint32_t quads = std::min(control.count.value, geometry.vertexCount / 4);
-    WriteUsedAreaTexCoords(textureInfo, control, vertices, quads);
+    RewriteUsedArea(vertices, geometry.vertexCount);
     geometry.UnlockVertices();
+}
+
+void QN_SpriteArrayObj::RewriteUsedArea(DX_V::PCT* vertices, uint32_t vertexCount) const
+{
+    const QN_BaseSpriteProp& control = Control();
+    float ua = 0.0f, ub = textureInfo.widthRatio;
+    float va = 0.0f, vb = textureInfo.heightRatio;
+    if (control.mirrorHorizontally.value != 0)
+        std::swap(ua, ub);
+    if (control.mirrorVertically.value != 0)
+        std::swap(va, vb);
+    // The count may ask for more quads than the vertices hold.
+    const uint32_t quads = std::min(control.count.value, vertexCount / 4);
+    for (uint32_t k = 0; k < quads; ++k)
+        WriteQuadTexCoords(vertices + 4 * k, ua, ub, va, vb);
 }
 
 void QN_SpriteArrayObj::UpdatePixelRect()
@@ -110,17 +123,4 @@ void QN_SpriteArrayObj::CollectRects(std::vector<ViewRect>& rects, const ViewRec
 void QN_SpriteArrayObj::ExportStep(SpriteExportState& state, bool final)
 {
     geometry.ExportFrame(state, final);
-}
-
-void WriteUsedAreaTexCoords(const ImageTextureInfo& info, const QN_BaseSpriteProp& control,
-                            DX_V::PCT* vertices, uint32_t quads)
-{
-    float ua = 0.0f, ub = info.widthRatio;
-    float va = 0.0f, vb = info.heightRatio;
-    if (control.mirrorHorizontally.value != 0)
-        std::swap(ua, ub);
-    if (control.mirrorVertically.value != 0)
-        std::swap(va, vb);
-    for (uint32_t k = 0; k < quads; ++k)
-        WriteQuadTexCoords(vertices + 4 * k, ua, ub, va, vb);
 }

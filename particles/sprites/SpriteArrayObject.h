@@ -80,6 +80,11 @@ public:
     TexturePtr GetTexture() const { return m_extraTexture; }
     // How many sprites a draw covers: the control's count, at most what the batch holds.
     int DrawnSprites() const;
+    // The texture-mode-2 rewrite on vertices already locked: the quads show the picture's
+    // share of its padded texture, u from 0 to the width ratio and v from 0 to the height
+    // ratio, each range swapped by the control's mirror flag; as many quads as the control
+    // counts and the vertices hold.
+    void RewriteUsedArea(DX_V::PCT* vertices, uint32_t vertexCount) const;
 
     // Set by one sprite effect after construction; nothing here reads it.
     int32_t marker = 0;
@@ -92,9 +97,3 @@ private:
 
     TexturePtr m_extraTexture;
 };
-
-// In texture mode 2 the quads show the picture's share of its padded texture: u from 0 to the
-// width ratio, v from 0 to the height ratio, each range swapped by the control's mirror flag.
-// Writes quads quads from the first vertex.
-void WriteUsedAreaTexCoords(const ImageTextureInfo& info, const QN_BaseSpriteProp& control,
-                            DX_V::PCT* vertices, uint32_t quads);

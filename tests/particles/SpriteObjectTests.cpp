@@ -229,10 +229,16 @@ TEST_F(SpriteObjectTest, UsedAreaCoordinatesFollowTheRatiosAndMirrors)
     };
     for (const auto& c : cases)
     {
+        control.count.value = 2;
         control.mirrorHorizontally.value = c.mirrorH;
         control.mirrorVertically.value = c.mirrorV;
+        auto object = SpriteArray();
+        object->SetInfo(info);
+        // The count grows unannounced beyond the two quads the vertices hold: nothing is
+        // written past them (the sanitizers see to that).
+        object->geometry.Owner()->count.value = 5;
         DX_V::PCT quads[8] = {};
-        WriteUsedAreaTexCoords(info, control, quads, 2);
+        object->RewriteUsedArea(quads, 8);
         for (int i = 0; i < 8; ++i)
         {
             EXPECT_EQ(quads[i].u, c.u[i % 4]) << c.fault << ", vertex " << i;
