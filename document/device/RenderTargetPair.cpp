@@ -5,6 +5,7 @@
 namespace
 {
 constexpr D3DCOLOR kOpaqueBlack = 0xff000000;
+constexpr D3DFORMAT kTargetFormat = D3DFMT_A8R8G8B8;
 
 HRESULT BindLevel0(IDirect3DDevice9* device, IDirect3DTexture9* texture)
 {
@@ -33,7 +34,7 @@ HRESULT CreateRenderTargetTexture(TexturePtr& texture, int width, int height)
     if (!device || width <= 0 || height <= 0)
         return E_FAIL;
     return device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1,
-                                 D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture,
+                                 D3DUSAGE_RENDERTARGET, kTargetFormat, D3DPOOL_DEFAULT, &texture,
                                  nullptr);
 }
 
@@ -62,6 +63,22 @@ bool RenderTargetPair::Create(int width, int height)
         m_height = static_cast<int>(desc.Height);
     }
     return true;
+}
+
+bool RenderTargetPair::Holds(int width, int height) const
+{
+    for (const TexturePtr& target : m_targets)
+    {
+        D3DSURFACE_DESC desc = {};
+        if (!target || FAILED(target->GetLevelDesc(0, &desc)))
+            return false;
+        const bool made = desc.Format == kTargetFormat && desc.Pool == D3DPOOL_DEFAULT &&
+                          (desc.Usage & D3DUSAGE_RENDERTARGET) != 0;
+        if (!made || static_cast<int>(desc.Width) != width ||
+            static_cast<int>(desc.Height) != height)
+            return false;
+    }
+    return static_cast<bool>(m_current);
 }
 
 void RenderTargetPair::CreateFromTexture(const TexturePtr& source, int width, int height)

@@ -44,6 +44,10 @@ public:
     // Binds the saved surfaces again and lets them go.
     void EndRender();
 
+    // Whether both targets exist at width x height, in the format and pool Create makes them:
+    // such a pair can be handed to another user of that size instead of being made again.
+    bool Holds(int width, int height) const;
+
     const TexturePtr& Current() const { return m_current; }
     bool HasTargets() const { return static_cast<bool>(m_current); }
     int Width() const { return m_width; }

@@ -146,6 +146,10 @@ public:
     bool TargetPushed() const { return m_targetPushed; }
     // The bytes the layer's render targets take now (0 without targets).
     uint64_t RenderTargetBytes() const;
+    // Takes the other layer's render-target pair, giving it this layer's (normally none): at a
+    // slide change the incoming slide keeps the outgoing one's targets when their size and
+    // format are those it would make, so the change allocates nothing.
+    void TakeRenderTargets(QN_2D_Light& other);
 
     QN_ImageFileLink& BackgroundLink() { return m_backgroundLink; }
     const QN_ImageFileLink& BackgroundLink() const { return m_backgroundLink; }

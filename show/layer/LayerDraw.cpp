@@ -11,6 +11,8 @@
 #include "show/view/ScreenView.h"
 #include "show/view/ScreenViewDevice.h"
 
+#include <utility>
+
 struct LayerDevice
 {
     ImageQuad background;
@@ -188,6 +190,15 @@ uint64_t QN_2D_Light::RenderTargetBytes() const
            static_cast<uint64_t>(targets.Height());
 }
 
+void QN_2D_Light::TakeRenderTargets(QN_2D_Light& other)
+{
+    if (&other == this || !other.m_device)
+        return;
+    if (!m_device)
+        m_device.reset(new LayerDevice);
+    std::swap(m_device->targets, other.m_device->targets);
+}
+
 bool QN_2D_Light::BeginTargetPass(SurfaceSize& size)
 {
     if (!m_device || !m_device->targets.HasTargets())
@@ -243,15 +254,25 @@ void QN_2D_Light::RestoreDeviceObjects()
 }
 
 // The largest multiple of the back buffer, from the unit's factor down to 1, the device makes.
+// Targets the layer already holds at one of those sizes (handed over at a slide change) are
+// that largest multiple already: they are kept.
 void QN_2D_Light::CreateRenderTarget()
 {
     if (!m_device)
         m_device.reset(new LayerDevice);
+    RenderTargetPair& targets = m_device->targets;
     const SurfaceSize back = GetBackBufferSize();
-    for (int n = GetCurrentUnit().renderTargetFactor; n >= 1; --n)
+    const int width = static_cast<int>(back.width);
+    const int height = static_cast<int>(back.height);
+    const int factor = GetCurrentUnit().renderTargetFactor;
+    for (int n = factor; n >= 1; --n)
     {
-        if (m_device->targets.Create(n * static_cast<int>(back.width),
-                                     n * static_cast<int>(back.height)))
+        if (targets.Holds(n * width, n * height))
+            return;
+    }
+    for (int n = factor; n >= 1; --n)
+    {
+        if (targets.Create(n * width, n * height))
             return;
     }
 }

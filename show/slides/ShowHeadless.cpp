@@ -55,6 +55,8 @@ uint64_t QN_2D_Light::RenderTargetBytes() const
     return 0;
 }
 
+void QN_2D_Light::TakeRenderTargets(QN_2D_Light&) {}
+
 bool QN_2D_Light::BeginTargetPass(SurfaceSize&)
 {
     return false;

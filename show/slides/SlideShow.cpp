@@ -137,15 +137,18 @@ void QN_SlideShow_Light::Begin(float time)
     SetFadeAmount(0.0f);
 }
 
-// The outgoing slide lets its render targets go: only the slide being shown holds any, so
-// their memory does not grow with the number of slides. Its next start restores them.
+// Only the slide being shown holds render targets, so their memory does not grow with the
+// number of slides: the incoming slide takes the outgoing one's (its start keeps them when
+// they have the size it would make), and the outgoing slide lets go of what is left.
 void QN_SlideShow_Light::ChangeSlide(float time)
 {
     m_currentSlide->SetObjectsActive(false);
-    m_currentSlide->ReleaseDeviceObjects();
     const size_t index = static_cast<size_t>(m_nextSlideIndex) < m_slides.size()
                              ? static_cast<size_t>(m_nextSlideIndex)
                              : 0;
+    QN_SlideContainer& outgoing = *m_currentSlide;
+    m_slides[index]->Layer()->TakeRenderTargets(*outgoing.Layer());
+    outgoing.ReleaseDeviceObjects();
     m_currentSlide = m_slides[index];
     m_slideStart = time;
     m_nextSlideIndex = index + 1 < m_slides.size() ? static_cast<int>(index + 1) : 0;

@@ -7,6 +7,7 @@
 #include "show/view/PictureRect.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
+#include "tests/device/DeviceCallHook.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,40 @@ TEST(SlideDrawing, RenderTargetMemoryDoesNotGrowWithTheSlideCount)
     EXPECT_EQ(largest, onePair) << "slides that are not shown still hold their targets";
     std::cout << "render-target memory of a 20-slide document at 1024 x 768: " << largest
               << " bytes at most (one slide's pair)\n";
+}
+
+TEST(SlideDrawing, ASlideChangeHandsTheTargetsOnAndCreatesNoTexture)
+{
+    TestDevice device(256, 192);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    ScreenView view;
+    MakeUnitCurrent(device.Device(), view);
+    // Pictures of other sizes: the targets follow the back buffer, not the picture.
+    LoadedDocument document;
+    ASSERT_EQ(LoadAndBuild(SolidDocument({{64, 48, kRed, 0.1f, 0.2f, 0.1f},
+                                          {30, 90, kGreen, 0.1f, 0.2f, 0.1f}}),
+                           kPictureFit, document),
+              S_OK);
+    DrawFrame(document, device.Device(), 0.0f);
+    const QN_SlideContainer* first = document.show->CurrentSlide();
+    const uint64_t pair = first->Layer()->RenderTargetBytes();
+    ASSERT_GT(pair, 0u) << "the first slide has no render targets";
+
+    DeviceCallHook hook(device.Device());
+    int changes = 0;
+    const QN_SlideContainer* shown = first;
+    for (int step = 1; step <= 20; ++step)
+    {
+        DrawFrame(document, device.Device(), step * 0.05f);
+        if (document.show->CurrentSlide() == shown)
+            continue;
+        ++changes;
+        EXPECT_EQ(shown->Layer()->RenderTargetBytes(), 0u) << "the outgoing slide kept targets";
+        shown = document.show->CurrentSlide();
+        EXPECT_EQ(shown->Layer()->RenderTargetBytes(), pair) << "the incoming slide has none";
+    }
+    ASSERT_GE(changes, 2) << "the show did not change to the second slide and back";
+    EXPECT_EQ(hook.TexturesCreated(), 0) << "a slide change created textures";
 }
 
 TEST(SlideDrawing, TheStartedSlidePublishesWhereItsPictureLies)

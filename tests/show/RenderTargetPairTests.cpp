@@ -114,6 +114,27 @@ TEST_F(PairTest, CreatedFromAPictureTheCurrentTargetHoldsIt)
     EXPECT_EQ(Rgb(pixels[7 * 8 + 4]), 0x00ff00u) << "the picture's bottom row was not copied";
 }
 
+TEST_F(PairTest, HoldsAnswersForBothTargetsAtTheirOwnSize)
+{
+    RenderTargetPair pair;
+    EXPECT_FALSE(pair.Holds(0, 0)) << "an empty pair holds targets";
+    ASSERT_TRUE(pair.Create(32, 16));
+    const struct
+    {
+        const char* fault;
+        int width, height;
+        bool holds;
+    } cases[] = {
+        {"the pair's own size was not recognised", 32, 16, true},
+        {"width and height were mixed up", 16, 32, false},
+        {"a larger size matched", 64, 32, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pair.Holds(c.width, c.height), c.holds) << c.fault;
+    pair.ReleaseTargets();
+    EXPECT_FALSE(pair.Holds(32, 16)) << "released targets are still held";
+}
+
 // Wine, like Windows, refuses a reset while a default-pool texture or a reference to the back
 // buffer or the depth surface is held, so a reset that succeeds shows that nothing was kept.
 TEST_F(PairTest, FailuresLeaveNoSurfaceThatBlocksAReset)
