@@ -275,3 +275,15 @@ bool QN_2D_Light::CollectRects(std::vector<ViewRect>&)
 {
     return false;
 }
+
+bool QN_2D_Light::CollectWholeView(std::vector<ViewRect>& rects)
+{
+    ViewRect whole;
+    if (const ScreenView* view = CurrentViewSlot::Get())
+    {
+        whole.width = view->ViewQuadWidth();
+        whole.height = view->ViewQuadHeight();
+    }
+    rects.push_back(whole);
+    return true;
+}

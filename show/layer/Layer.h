@@ -166,6 +166,15 @@ protected:
     // picture position as they were at the push).
     SavedView CurrentView() const;
     void RestoreView(const SavedView& saved);
+    // What every layer kind answers to CollectRects: the current view's whole rectangle is
+    // appended, and true.
+    static bool CollectWholeView(std::vector<ViewRect>& rects);
+    // The background quad takes the link's picture from the current document.
+    void LoadPicture();
+    // The render-target pair at the largest multiple of the back buffer the device makes.
+    void CreateRenderTarget();
+    // The texture objects read next (a kind's captured slide).
+    void SetSource(TextureHolder texture) { m_source = std::move(texture); }
 
 private:
     static void OnBackgroundChanged(QN_2D_Light* layer);
@@ -178,11 +187,6 @@ private:
     TextureHolder SwapTarget();
     // Source texture := the background picture's texture.
     void UseBackgroundAsSource();
-    void SetSource(TextureHolder texture) { m_source = std::move(texture); }
-    // The background quad takes the link's picture from the current document.
-    void LoadPicture();
-    // The render-target pair at the largest multiple of the back buffer the device makes.
-    void CreateRenderTarget();
     // Hands the background link to the current resource manager, so that a document written
     // now keeps the picture's bytes.
     void CollectBackground() const;

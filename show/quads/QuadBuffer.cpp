@@ -5,6 +5,8 @@
 #include "document/device/TextureLoaders.h"
 #include "show/quads/TextureCopy.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr uint32_t kOpaqueWhite = 0xffffffffu;
@@ -46,6 +48,28 @@ HRESULT QuadBuffer::CreateVertexBuffer()
 {
     SetStripCounts();
     return CreateQuadBuffer<ScreenQuadVertex>(kTexturedFvfXYZ, vertexBuffer);
+}
+
+HRESULT QuadBuffer::CreateWithVertices(const ScreenQuadVertex (&vertices)[kQuadVertices])
+{
+    const HRESULT hr = CreateVertexBuffer();
+    if (FAILED(hr))
+        return hr;
+    return EditQuad<ScreenQuadVertex>(vertexBuffer.Get(), [&](ScreenQuadVertex* written) {
+        std::copy(vertices, vertices + kQuadVertices, written);
+    });
+}
+
+HRESULT QuadBuffer::WritePositions(const float (&positions)[kQuadVertices][3])
+{
+    return EditQuad<ScreenQuadVertex>(vertexBuffer.Get(), [&](ScreenQuadVertex* vertices) {
+        for (uint32_t i = 0; i < kQuadVertices; ++i)
+        {
+            vertices[i].x = positions[i][0];
+            vertices[i].y = positions[i][1];
+            vertices[i].z = positions[i][2];
+        }
+    });
 }
 
 HRESULT QuadBuffer::CreateColorVertexBufferRHW()
@@ -130,15 +154,7 @@ HRESULT ImageQuad::FitToImage()
     currentTexture = loaded.texture;
     const float w = static_cast<float>(loaded.width);
     const float h = static_cast<float>(loaded.height);
-    return EditQuad<ScreenQuadVertex>(vertexBuffer.Get(), [&](ScreenQuadVertex* vertices) {
-        const float corners[kQuadVertices][2] = {{0, h}, {0, 0}, {w, h}, {w, 0}};
-        for (uint32_t i = 0; i < kQuadVertices; ++i)
-        {
-            vertices[i].x = corners[i][0];
-            vertices[i].y = corners[i][1];
-            vertices[i].z = 0.0f;
-        }
-    });
+    return WritePositions({{0, h, 0}, {0, 0, 0}, {w, h, 0}, {w, 0, 0}});
 }
 
 HRESULT ImageQuad::CreateVertexBufferRHW()

@@ -43,6 +43,11 @@ public:
 
     // Four XYZ|TEX1 vertices (80 bytes), triangle strip of 2 primitives.
     HRESULT CreateVertexBuffer();
+    // The XYZ|TEX1 buffer made and the four vertices written, in strip order.
+    HRESULT CreateWithVertices(const ScreenQuadVertex (&vertices)[kQuadVertices]);
+    // The positions of the four XYZ|TEX1 vertices replaced (x, y, z each), the texture
+    // coordinates kept.
+    HRESULT WritePositions(const float (&positions)[kQuadVertices][3]);
     // Four XYZRHW|DIFFUSE vertices (80 bytes), triangle strip of 2 primitives.
     HRESULT CreateColorVertexBufferRHW();
     // Creates the coloured buffer and writes the quad (x, y, z 0, rhw = the quad's z) in one

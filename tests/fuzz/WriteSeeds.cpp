@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     // Whole scene documents: slides, layers with their camera records, stored pictures.
     seeds.push_back(WriteSizedDocument(1, 2, 2));
     seeds.push_back(WriteSizedDocument(3, 4, 3));
+    // The special layer kinds, each with its record and the layer record after it.
+    seeds.push_back(WriteLayerKindDocument(4, 3));
     for (size_t i = 0; i < seeds.size(); ++i)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);

@@ -36,7 +36,7 @@ const bool g_clearsTheCurrentUnit = [] {
 }();
 
 // Opaque colours are stored as RGB, others with their alpha.
-std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, uint32_t argb)
+Picture SolidColour(uint32_t width, uint32_t height, uint32_t argb)
 {
     const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
     Picture picture;
@@ -52,44 +52,56 @@ std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, uint32_t argb)
         if (picture.channels == 4)
             picture.pixels[i + 3] = alpha;
     }
-    return PngWriter::Encode(picture);
+    return picture;
 }
 
-void StorePicture(DocResRecord& tables, const SolidPicture& wanted)
+void StorePicture(DocResRecord& tables, const FileLinkValue& link, const Picture& picture,
+                  bool frameFile)
 {
-    const std::vector<uint8_t> png = SolidPng(wanted.width, wanted.height, wanted.argb);
-    if (wanted.frameFile)
+    const std::vector<uint8_t> png = PngWriter::Encode(picture);
+    if (frameFile)
     {
         ImageFrameData frame;
         frame.Assign(png.data(), static_cast<int32_t>(png.size()));
-        tables.frameFiles[wanted.link].push_back(frame);
+        tables.frameFiles[link].push_back(frame);
         return;
     }
-    ResourceBlob blob(wanted.link.path);
+    ResourceBlob blob(link.path);
     blob.SetBytes(png.data(), static_cast<uint32_t>(png.size()));
-    tables.imageBlobs[wanted.link].push_back(blob);
+    tables.imageBlobs[link].push_back(blob);
 }
 } // namespace
 
 std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
                                    const std::vector<SolidPicture>& pictures)
 {
+    std::vector<PictureSlide> pictureSlides;
+    for (const SolidSlide& wanted : slides)
+        pictureSlides.push_back({QN_SafePtr<QN_2D_Light>(new QN_2D_Light),
+                                 SolidColour(wanted.width, wanted.height, 0xFF000000u | wanted.rgb),
+                                 wanted.fadeIn, wanted.display, wanted.fadeOut});
+    return PictureDocument(pictureSlides, pictures);
+}
+
+std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
+                                     const std::vector<SolidPicture>& pictures)
+{
     QN_SlideShow_Light show;
     DocResRecord tables;
     for (const SolidPicture& picture : pictures)
-        StorePicture(tables, picture);
+        StorePicture(tables, picture.link,
+                     SolidColour(picture.width, picture.height, picture.argb), picture.frameFile);
     for (size_t i = 0; i < slides.size(); ++i)
     {
-        const SolidSlide& wanted = slides[i];
+        const PictureSlide& wanted = slides[i];
         const FileLinkValue link{u"C:\\Test\\solid" + std::u16string(1, u'a' + i) + u".png", 1};
-        StorePicture(tables, {link, wanted.width, wanted.height, 0xFF000000u | wanted.rgb});
-        auto layer = QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
-        layer->BackgroundLink().SetValueQuietly(link);
+        StorePicture(tables, link, wanted.picture, false);
+        wanted.layer->BackgroundLink().SetValueQuietly(link);
         auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);
         slide->fadeIn.value = wanted.fadeIn;
         slide->display.value = wanted.display;
         slide->fadeOut.value = wanted.fadeOut;
-        slide->SetLayer(layer);
+        slide->SetLayer(wanted.layer);
         show.Slides().push_back(slide);
     }
     QN_IOF_W stream;

@@ -1,11 +1,14 @@
-// Shared pieces of the scene tests on a device: documents of solid-coloured pictures, a unit
+// Shared pieces of the scene tests on a device: documents of stored pictures, a unit
 // context for a test device, and pixel probes of what was drawn.
 #pragma once
 
+#include "document/holders/SafePtr.h"
 #include "document/objects/FileLink.h"
+#include "show/layer/Layer.h"
 #include "show/slides/DocumentLoader.h"
 #include "show/view/ScreenView.h"
 #include "tests/device/TestDevice.h"
+#include "tools/picture-maker/PngWriter.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +36,18 @@ struct SolidPicture
 // and the further pictures.
 std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
                                    const std::vector<SolidPicture>& pictures = {});
+
+struct PictureSlide
+{
+    QN_SafePtr<QN_2D_Light> layer;
+    Picture picture;
+    float fadeIn, display, fadeOut;
+};
+
+// A document of one slide per entry, each on its own layer showing its picture, stored under a
+// link of its own, and the further pictures.
+std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
+                                     const std::vector<SolidPicture>& pictures = {});
 
 // Publishes the device, its back buffer and a screen view of the test's own as the current
 // unit, the way a monitor's scene does.

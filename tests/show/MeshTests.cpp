@@ -305,3 +305,29 @@ TEST_F(MeshTest, ColourAndCornerAlphasEditTheXYZVertices)
     EXPECT_TRUE(FAILED(quad.MakeColorRectXYZ(0, 0, 1, 1, 0))) << "made without a device";
     EXPECT_FALSE(quad.vertexBuffer) << "a failed creation kept the old buffer";
 }
+
+TEST_F(MeshTest, TexturedQuadTakesItsVerticesThenNewPositions)
+{
+    QuadBuffer quad;
+    ASSERT_EQ(quad.CreateWithVertices(
+                  {{0, 600, 0, 0, 1}, {0, 0, 0, 0, 0}, {800, 600, 0, 1, 1}, {800, 0, 0, 1, 0}}),
+              S_OK);
+    EXPECT_EQ(quad.vertexCount, 4u);
+    EXPECT_EQ(quad.primitiveType, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(quad.primitiveCount, 2u);
+    ASSERT_EQ(quad.WritePositions({{0, 768, 1}, {0, 0, 2}, {1024, 768, 3}, {1024, 0, 4}}), S_OK);
+    const auto vertices = ReadVertices<ScreenQuadVertex>(quad.vertexBuffer.Get());
+    ASSERT_EQ(vertices.size(), 4u);
+    const ScreenQuadVertex expected[4] = {
+        {0, 768, 1, 0, 1}, {0, 0, 2, 0, 0}, {1024, 768, 3, 1, 1}, {1024, 0, 4, 1, 0}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(vertices[i].x, expected[i].x) << "vertex " << i;
+        EXPECT_EQ(vertices[i].y, expected[i].y) << "vertex " << i;
+        EXPECT_EQ(vertices[i].z, expected[i].z) << "vertex " << i;
+        EXPECT_EQ(vertices[i].u, expected[i].u) << "vertex " << i << " lost its texture coordinate";
+        EXPECT_EQ(vertices[i].v, expected[i].v) << "vertex " << i << " lost its texture coordinate";
+    }
+    QuadBuffer empty;
+    EXPECT_EQ(empty.WritePositions({}), S_FALSE) << "an edit without a buffer";
+}

@@ -2,7 +2,6 @@
 // viewport stack.
 #include "tests/slideshow/SlideTestSupport.h"
 
-#include "document/archive/ResourceBuffer.h"
 #include "show/quads/ScreenQuad.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +10,6 @@ using namespace slide_test;
 
 namespace
 {
-std::unique_ptr<QN_2D_Light> ReadLayerBytes(const std::vector<uint8_t>& bytes, bool& atEnd)
-{
-    ResourceBuffer buffer(bytes.data(), bytes.size());
-    QN_IOF_R stream(&buffer);
-    InArchive archive(&stream);
-    auto layer = archive.ReadLayer();
-    atEnd = buffer.AtEnd() && !archive.Failed();
-    return layer;
-}
-
 std::vector<uint8_t> LayerRecord(int version)
 {
     RecordBytes bytes;

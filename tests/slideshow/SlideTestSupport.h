@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/archive/Archive.h"
+#include "document/archive/ResourceBuffer.h"
 #include "document/objects/RenderObject.h"
 #include "document/objects/SceneObject.h"
 #include "document/timelines/Timing.h"
@@ -105,4 +106,15 @@ private:
     QN_IOF_W m_stream;
     OutArchive m_archive{&m_stream};
 };
+
+// The layer the layer registry makes of the bytes, and whether the reader ended at their end.
+inline std::unique_ptr<QN_2D_Light> ReadLayerBytes(const std::vector<uint8_t>& bytes, bool& atEnd)
+{
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    QN_IOF_R stream(&buffer);
+    InArchive archive(&stream);
+    auto layer = archive.ReadLayer();
+    atEnd = buffer.AtEnd() && !archive.Failed();
+    return layer;
+}
 } // namespace slide_test

@@ -4,6 +4,7 @@
 #include "document/objects/AudioFile.h"
 #include "document/resources/ResourceTables.h"
 #include "document/objects/FileLink.h"
+#include "imagefx/layers/WaterRingLayer.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
@@ -76,6 +77,21 @@ void Aurora(float u, float v, uint8_t* rgb)
     rgb[2] = Channel(0.12f + band * 0.5f * (1.0f - u) + (1.0f - v) * 0.1f);
 }
 
+// Blue tiles with pale grout, crossed by the bright bands the sun throws through the water: the
+// floor of a pool, a 4:3 picture.
+void PoolFloor(float u, float v, uint8_t* rgb)
+{
+    const float tu = u * 16.0f, tv = v * 12.0f;
+    const bool grout =
+        std::fabs(tu - std::round(tu)) < 0.06f || std::fabs(tv - std::round(tv)) < 0.08f;
+    const float bands =
+        std::sin(u * 23.0f + 2.0f * std::sin(v * 17.0f)) * std::sin(v * 19.0f - u * 5.0f);
+    const float light = 0.15f * bands * bands;
+    rgb[0] = Channel((grout ? 0.75f : 0.1f + 0.1f * v) + light);
+    rgb[1] = Channel((grout ? 0.8f : 0.45f + 0.15f * u) + light);
+    rgb[2] = Channel((grout ? 0.8f : 0.75f) + light);
+}
+
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
 {
     Picture picture;
@@ -124,12 +140,17 @@ void AddCameraPath(QNM_Camera& camera, uint32_t width, uint32_t height)
     }
 }
 
-QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, DocResRecord& tables)
+QN_SafePtr<QN_2D_Light> PlainLayer()
+{
+    return QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
+}
+
+QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, DocResRecord& tables,
+                                        QN_SafePtr<QN_2D_Light> layer = PlainLayer())
 {
     const FileLinkValue link{wanted.picture, kPictureStamp};
     StoreBlob(tables.imageBlobs, link, ResourceBlob(link.path),
               PicturePng(wanted.width, wanted.height, wanted.shade));
-    auto layer = QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
     layer->BackgroundLink().SetValueQuietly(link);
     QNM_Camera& camera = layer->Camera();
     camera.mode.value = wanted.cameraMode;
@@ -193,6 +214,33 @@ void AddChime(QN_SlideContainer& slide, DocResRecord& tables)
     slide.SwitchedList().push_back(std::move(chime));
 }
 
+// Deep rings from one and a half drops a second, the picture alone under the water.
+QN_SafePtr<QN_2D_Light> WaterRingLayer()
+{
+    auto* layer = new QN_WaterRingLight;
+    layer->dropRate.SetValue(90);
+    layer->dropStrength.value = 100;
+    layer->refraction.value = 40;
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// Every value away from its default, and the whole slide captured under the water.
+QN_SafePtr<QN_2D_Light> TunedWaterRingLayer()
+{
+    auto* layer = new QN_WaterRingLight;
+    layer->mode.value = 1;
+    layer->velocityGain.value = 3;
+    layer->rowFactor.value = 10;
+    layer->density.value = 20;
+    layer->dropStrength.value = 80;
+    layer->damping.value = 70;
+    layer->refraction.value = 35;
+    layer->dropRate.SetValue(120);
+    layer->specularLevel.SetValue(60);
+    layer->specularPower.SetValue(30);
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
 void StoreEffect(DocResRecord& tables, int id, const std::vector<uint8_t>& bytes)
 {
     if (!bytes.empty())
@@ -212,11 +260,15 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
         {u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, Aurora, 2.0f, 9.0f, 1.0f,
          QNM_Camera::kModeDrift, 115},
     };
+    const SlideSpec pool = {
+        u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
+        1.0f,    QNM_Camera::kModeDrift,         110};
     QN_SlideShow_Light show;
     DocResRecord tables;
     for (const SlideSpec& wanted : slides)
         show.Slides().push_back(MakeSlide(wanted, tables));
-    AddChime(*show.Slides()[2], tables);
+    show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, tables, WaterRingLayer()));
+    AddChime(*show.Slides()[3], tables);
     AddPlaylist(show);
     StoreEffect(tables, kBlurEffectId, resources.blurEffect);
     StoreEffect(tables, kParticleEffectId, resources.particleEffect);
@@ -240,5 +292,23 @@ std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
             0.5f,     2.0f,         0.5f,         QNM_Camera::kModeOff, 100};
         show.Slides().push_back(MakeSlide(wanted, tables));
     }
+    return WriteDocument(show, tables);
+}
+
+std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pictureHeight)
+{
+    QN_SlideShow_Light show;
+    DocResRecord tables;
+    const SlideSpec water = {u"Water",
+                             u"C:\\Quorrix\\Kinds\\water.png",
+                             pictureWidth,
+                             pictureHeight,
+                             PoolFloor,
+                             0.5f,
+                             2.0f,
+                             0.5f,
+                             QNM_Camera::kModeDrift,
+                             120};
+    show.Slides().push_back(MakeSlide(water, tables, TunedWaterRingLayer()));
     return WriteDocument(show, tables);
 }

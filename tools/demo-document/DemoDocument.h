@@ -23,3 +23,7 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources);
 // size (for measuring loading and render-target memory against the slide count).
 std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                         uint32_t pictureHeight);
+
+// A document of one slide on each special layer kind the player reads, every value of the kind
+// away from its default, with stored pictures of the given size.
+std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pictureHeight);

@@ -1,0 +1,52 @@
+// The demo document's slides on special layer kinds, played by a render unit on the test's own
+// clock: each slide, once fully shown, runs its kind.
+#include "tests/scene/SceneTestSupport.h"
+
+#include "imagefx/layers/WaterRingLayer.h"
+#include "show/scene/MonitorScene.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "show/view/PictureRect.h"
+
+#include <gtest/gtest.h>
+
+using namespace scene_test;
+
+namespace
+{
+constexpr UINT kWidth = 256, kHeight = 192;
+constexpr float kFrame = 0.05f;
+
+// Frames on the test clock from time to until; false at the first frame that fails.
+bool PlayUntil(MonitorScene& scene, float& time, float until)
+{
+    for (; time <= until; time += kFrame)
+    {
+        if (FAILED(scene.Render(time, kPictureFit)))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST(DemoLayerKinds, ThePoolSlideRipples)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    // The first slide shows for 1.5 + 8 + 1.5 s from 1.5 s before the start; the pool fades in
+    // for 1 s after it.
+    ASSERT_TRUE(PlayUntil(scene, time, 13.0f));
+    ASSERT_TRUE(scene.Show());
+    auto* pool = dynamic_cast<QN_WaterRingLight*>(scene.Show()->CurrentSlide()->Layer());
+    ASSERT_TRUE(pool) << "the second slide is not on water";
+    EXPECT_TRUE(pool->Ripple().HasBuffers()) << "the water has no surface to draw";
+    // The pool has shown for about 3.4 s: at one and a half drops a second the last drop fell
+    // less than 0.7 s ago (at the default rate, one drop after 2 s would be all).
+    EXPECT_GT(pool->LastDropTime(), 2.5f) << "no recent drop";
+    const Frame frame = ReadFrame(device);
+    const uint32_t centre = frame.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre & 0xFF, (centre >> 16) & 0xFF) << "the pool's blue floor is not shown";
+}
