@@ -1,7 +1,6 @@
 #include "sound/WavSound.h"
 
 #include "document/archive/Archive.h"
-#include "document/resources/DocumentSlot.h"
 #include "document/archive/ClassFactory.h"
 
 namespace
@@ -22,8 +21,6 @@ QN_WAV_Constructor::QN_WAV_Constructor()
 void QN_WAV_Constructor::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(u"QN_WAV_Constructor", kVersion);
-    if (QVI_DocResManager* manager = GetCurrentDocument())
-        manager->CollectDataLink(file);
     WriteFileLink(archive, file);
     QN_Sound_Ctrl::Write(archive);
 }

@@ -132,7 +132,7 @@ void QN_DocResManager::StoreImage(const FileLinkValue& key, const std::vector<Re
 
 void QN_DocResManager::Write(OutArchive& archive) const
 {
-    m_tables.saved.Write(archive);
+    m_tables.Write(archive);
 }
 
 ImageTextures& QN_DocResManager::GetImage(const QN_FileLink3& link)
@@ -325,8 +325,7 @@ std::unique_ptr<QN_ImageFileLink> QN_DocResManager::MakeImageLink(float duration
 
 bool QN_DocResManager::CollectDataLink(const QN_FileLink3& link)
 {
-    if (!link.Path().empty())
-        m_tables.saved.dataBlobs[link.Value()] = m_tables.blobStore[link.Value()];
+    m_tables.CollectData(link.Value());
     return true;
 }
 
@@ -334,18 +333,16 @@ bool QN_DocResManager::CollectImageLink(const QN_FileLink3& link)
 {
     if (link.Path().empty())
         return true;
-    DocResRecord& saved = m_tables.saved;
     const auto info = m_textureInfo.find(link.Value());
     if (info != m_textureInfo.end())
     {
-        saved.frameDurations[link.Value()] = info->second.frames.durations;
-        saved.frameFiles[link.Value()] = m_frameFiles[link.Value()];
+        m_tables.CollectFrameFiles(link.Value(), info->second.frames.durations,
+                                   m_frameFiles[link.Value()]);
         return true;
     }
     const auto image = m_tables.images.find(link.Value());
-    if (image != m_tables.images.end() && !image->second.durations.empty())
-        saved.frameDurations[link.Value()] = image->second.durations;
-    saved.imageBlobs[link.Value()] = m_tables.blobStore[link.Value()];
+    m_tables.CollectImage(link.Value(), image != m_tables.images.end() ? image->second.durations
+                                                                       : std::vector<float>());
     return true;
 }
 

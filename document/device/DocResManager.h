@@ -21,14 +21,11 @@
 #include <memory>
 #include <vector>
 
-// Every table of a manager, each ordered by its key.
-struct DocResTables
+// Every table of a manager, each ordered by its key. Of the record's tables as read (the
+// store's saved record), the image blobs and stored texture data are emptied once decoded;
+// durations and data blobs are kept as staging for a write.
+struct DocResTables : DocResStore
 {
-    // The record's tables as read (or collected for writing): the image blobs and stored
-    // texture data are emptied once decoded; durations, data blobs and frame files are kept
-    // as staging for a write.
-    DocResRecord saved;
-    LinkBlobTable blobStore;
     std::map<FileLinkValue, ImageTextures> images;
     std::map<FileLinkValue, MeshResource> meshes;
     std::map<RenderTextureKey, std::unique_ptr<RenderTargetPair>, RenderTextureKeyLess>
@@ -60,6 +57,8 @@ public:
     // The record body after its class name and version. False when the record is cut short or
     // malformed: the document does not load.
     bool Read(InArchive& archive, int version);
+    // The record of what the objects' writes collected; the frame files collected are handed
+    // over to it.
     void Write(OutArchive& archive) const override;
 
     ImageTextures& GetImage(const QN_FileLink3& link);
@@ -78,11 +77,15 @@ public:
     std::unique_ptr<QN_ImageFileLink> AddImageFromBlob(const ResourceBlob& blob);
     std::unique_ptr<QN_ImageFileLink> AddImageFromFrames(const std::vector<ResourceBlob>& frames,
                                                          const std::vector<float>& durations);
-    std::unique_ptr<QN_ImageFileLink> MakeImageLink(float duration, const qvi_string& path);
+    // A link stamped with the file's time, its picture looked up at once; a duration above 0
+    // times a picture of at most one frame.
+    std::unique_ptr<QN_ImageFileLink> MakeImageLink(float duration,
+                                                    const qvi_string& path) override;
 
-    // Called by the write operations of objects so that what their links name is written too.
+    // Called through the link writers by the write operations of objects, so that what their
+    // links name is written too.
     bool CollectDataLink(const QN_FileLink3& link) override;
-    bool CollectImageLink(const QN_FileLink3& link);
+    bool CollectImageLink(const QN_FileLink3& link) override;
 
     // Releases and restores the device objects of the registry, the effects and the pairs.
     void OnLostDevice();
@@ -99,7 +102,9 @@ private:
     bool ReadModuleImage(const QN_FileLink3& link, ImageTextures& image);
 
     std::unique_ptr<TextureCache> m_cache;
-    DocResTables m_tables;
+    // Mutable for the one change a write makes: the frame files it writes leave the table of
+    // those to write.
+    mutable DocResTables m_tables;
 };
 
 // The manager of the current document; null when there is none.

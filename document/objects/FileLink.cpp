@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/Blobs.h"
 #include "document/platform/PlatformServices.h"
+#include "document/resources/DocumentSlot.h"
 
 #include <algorithm>
 #include <utility>
@@ -138,16 +139,20 @@ void QN_ImageFileLink::AttachUndo()
     m_undo.OnChanged(nullptr);
 }
 
-void QN_ImageFileLink::SetFromPath(const qvi_string& path, MediaControl* source)
+void QN_ImageFileLink::SetFromPath(int index, MediaControl* source)
 {
-    SetFromPathString(path, source);
+    if (index >= 0)
+        SetFromPathString(qvi_string(), source); // the program's path source holds no path
 }
 
 void QN_ImageFileLink::SetFromPathString(const qvi_string& path, MediaControl* source)
 {
     if (path.empty())
         return;
-    SetValueQuietly(QN_FileLink3(path).Value());
+    if (QVI_DocResManager* manager = GetCurrentDocument())
+        SetValueQuietly(manager->MakeImageLink(0.0f, path)->Value());
+    else
+        SetValueQuietly(QN_FileLink3(path).Value());
     Notify(source);
 }
 
@@ -170,6 +175,13 @@ bool ReadFileLink(InArchive& archive, QN_FileLink3& link)
 
 void WriteFileLink(OutArchive& archive, const QN_FileLink3& link)
 {
+    if (QVI_DocResManager* manager = GetCurrentDocument())
+    {
+        if (dynamic_cast<const QN_ImageFileLink*>(&link))
+            manager->CollectImageLink(link);
+        else
+            manager->CollectDataLink(link);
+    }
     archive->WriteWString(link.Path());
     archive->WriteInt64(link.Stamp());
 }

@@ -123,9 +123,13 @@ public:
     QN_ImageFileLink& operator=(const QN_ImageFileLink& other);
     ~QN_ImageFileLink() override;
 
-    // A non-empty path becomes the link's value, stamped with the file's time, and the
-    // listeners other than the source hear of it. An empty path changes nothing.
-    void SetFromPath(const qvi_string& path, MediaControl* source) override;
+    // A non-negative index takes the path the program's path source holds there, which in
+    // this program is always empty: nothing changes.
+    void SetFromPath(int index, MediaControl* source) override;
+    // A non-empty path becomes the link's value through the current document's resource
+    // manager (stamped with the file's time, the picture loaded where the manager loads
+    // pictures), and the listeners other than the source hear of it. An empty path changes
+    // nothing.
     void SetFromPathString(const qvi_string& path, MediaControl* source);
 
     UndoImage& UndoControl() { return m_undo; }
@@ -143,7 +147,10 @@ bool operator!=(const std::vector<QN_ImageFileLink>& a, const std::vector<QN_Ima
 // target keeps its listeners (and a picture link its undo control and history). False, and the
 // link unchanged, when the record is cut short.
 bool ReadFileLink(InArchive& archive, QN_FileLink3& link);
+// Writing a link first hands it to the current document's resource manager, so that what it
+// names is written with the document: a picture link as a picture, any other link as data.
 void WriteFileLink(OutArchive& archive, const QN_FileLink3& link);
 // A count, then that many picture links, appended.
 bool ReadImageLinks(InArchive& archive, std::vector<QN_ImageFileLink>& links);
+// A count, then the links in order, each handed to the manager as WriteFileLink does.
 void WriteImageLinks(OutArchive& archive, const std::vector<QN_ImageFileLink>& links);

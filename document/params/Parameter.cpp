@@ -73,7 +73,7 @@ void MediaParam::Notify(MediaControl* source)
     }
 }
 
-void MediaParam::SetFromPath(const qvi_string&, MediaControl*) {}
+void MediaParam::SetFromPath(int, MediaControl*) {}
 
 void MediaParam::AppendListener(MediaControl* listener)
 {

@@ -31,8 +31,9 @@ public:
     virtual void RemoveListener(MediaControl* listener);
     // Calls OnChanged on every listener in list order, skipping each entry that is the source.
     virtual void Notify(MediaControl* source);
-    // Only the image file link reacts to a path.
-    virtual void SetFromPath(const qvi_string& path, MediaControl* source);
+    // Takes the path at the index of the program's path source. Only the image file link
+    // reacts; this program has no path source, so even there it changes nothing.
+    virtual void SetFromPath(int index, MediaControl* source);
 
     // Appends at the end; the same listener may stand in the list more than once.
     void AppendListener(MediaControl* listener);

@@ -16,6 +16,11 @@ bool QVI_DocResManager::LoadFrameFiles(const QN_FileLink3&, std::vector<ImageFra
     return false;
 }
 
+std::unique_ptr<QN_ImageFileLink> QVI_DocResManager::MakeImageLink(float, const qvi_string& path)
+{
+    return std::make_unique<QN_ImageFileLink>(QN_FileLink3(path));
+}
+
 LosableRegistry* GetCurrentDocumentSlot()
 {
     return t_currentRegistry;

@@ -7,6 +7,7 @@
 #include "document/resources/LosableObject.h"
 #include "document/objects/FileLink.h"
 
+#include <memory>
 #include <vector>
 
 // The part of a document resource manager that the slot reaches without the device side: the
@@ -23,9 +24,16 @@ public:
     // Fills frames with the encoded frames of a picture the document does not carry. Nothing
     // here: answers false.
     virtual bool LoadFrameFiles(const QN_FileLink3& link, std::vector<ImageFrameData>& frames);
-    // Collects the bytes a data link names, so a write of the document carries them. Nothing
-    // here: answers false.
+    // Collects what a link names, so that a write of the document carries it: the bytes of a
+    // data link (an effect source, a mesh, a sound), the stored copies and frame durations of
+    // a picture. Objects' writes reach these through the link writers. Nothing here: answers
+    // false.
     virtual bool CollectDataLink(const QN_FileLink3&) { return false; }
+    virtual bool CollectImageLink(const QN_FileLink3&) { return false; }
+    // A picture link for a file path, stamped with the file's time. A manager that loads
+    // pictures loads this one, so that it is at hand when the link is drawn; here nothing is
+    // loaded.
+    virtual std::unique_ptr<QN_ImageFileLink> MakeImageLink(float duration, const qvi_string& path);
 
     LosableRegistry& Registry() { return m_registry; }
     LayerFrame& GetLayerFrame() { return m_layerFrame; }

@@ -153,6 +153,36 @@ void DocResRecord::Write(OutArchive& archive) const
     WriteLinkTable(archive, frameFiles);
 }
 
+void DocResStore::CollectData(const FileLinkValue& link)
+{
+    if (!link.path.empty())
+        saved.dataBlobs[link] = blobStore[link];
+}
+
+void DocResStore::CollectImage(const FileLinkValue& link, const std::vector<float>& durations)
+{
+    if (link.path.empty())
+        return;
+    if (!durations.empty())
+        saved.frameDurations[link] = durations;
+    saved.imageBlobs[link] = blobStore[link];
+}
+
+void DocResStore::CollectFrameFiles(const FileLinkValue& link, const std::vector<float>& durations,
+                                    const std::vector<ImageFrameData>& frames)
+{
+    if (link.path.empty())
+        return;
+    saved.frameDurations[link] = durations;
+    saved.frameFiles[link] = frames;
+}
+
+void DocResStore::Write(OutArchive& archive)
+{
+    saved.Write(archive);
+    saved.frameFiles.clear();
+}
+
 void NormaliseFrameDurations(std::vector<float>& durations, size_t frameCount)
 {
     if (durations.empty())

@@ -102,7 +102,6 @@ void QN_2D_Light::OnBackgroundChanged(QN_2D_Light* layer)
 void QN_2D_Light::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(kClassName, kVersion);
-    CollectBackground();
     WriteFileLink(archive, m_backgroundLink);
     m_camera.Write(archive);
 }

@@ -187,9 +187,6 @@ private:
     TextureHolder SwapTarget();
     // Source texture := the background picture's texture.
     void UseBackgroundAsSource();
-    // Hands the background link to the current resource manager, so that a document written
-    // now keeps the picture's bytes.
-    void CollectBackground() const;
     // The sizes of render target 0 and the back buffer, for the camera.
     void CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const;
     // The device's world, view and projection := those of the view's projection object, as

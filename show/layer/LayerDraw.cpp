@@ -115,12 +115,6 @@ void QN_2D_Light::LoadPicture()
     quad.FitToImage();
 }
 
-void QN_2D_Light::CollectBackground() const
-{
-    if (QN_DocResManager* manager = GetCurrentDocResManager())
-        manager->CollectImageLink(m_backgroundLink);
-}
-
 void QN_2D_Light::LoadBackground()
 {
     if (!m_device)

@@ -3,8 +3,7 @@
 // object is made and nothing is drawn. The view and placement logic is shared with the Windows
 // build and runs the same.
 #include "document/archive/Archive.h"
-#include "document/resources/ResourceTables.h"
-#include "document/resources/DocumentSlot.h"
+#include "document/resources/StoredResourceManager.h"
 #include "show/scene/CurrentUnit.h"
 #include "show/slides/DocumentLoader.h"
 #include "show/layer/Layer.h"
@@ -16,29 +15,19 @@ struct LayerDevice
 {
 };
 
-namespace
-{
-// The manager of a build without a device: it keeps the record's tables as read.
-class TableManager : public QVI_DocResManager
-{
-public:
-    DocResRecord record;
-};
-} // namespace
-
 std::unique_ptr<QVI_DocResManager> CreateDocumentManager()
 {
-    return std::make_unique<TableManager>();
+    return std::make_unique<StoredResourceManager>();
 }
 
 bool ReadDocumentManager(QVI_DocResManager& manager, InArchive& archive, int version)
 {
-    return static_cast<TableManager&>(manager).record.Read(archive, version);
+    return static_cast<StoredResourceManager&>(manager).Read(archive, version);
 }
 
 const DocResRecord& DocumentTables(const QVI_DocResManager& manager)
 {
-    return static_cast<const TableManager&>(manager).record;
+    return static_cast<const StoredResourceManager&>(manager).Store().saved;
 }
 
 struct FadeQuad
@@ -78,10 +67,6 @@ void QN_2D_Light::UseBackgroundAsSource()
 }
 
 void QN_2D_Light::LoadPicture() {}
-
-// Without a device there is no resource manager to collect into: the writer stores the
-// pictures in the document's tables itself.
-void QN_2D_Light::CollectBackground() const {}
 
 void QN_2D_Light::CurrentSurfaces(SurfaceSize& renderTarget, SurfaceSize& backBuffer) const
 {

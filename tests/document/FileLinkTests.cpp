@@ -1,11 +1,15 @@
 #include "document/archive/Blobs.h"
 #include "document/objects/FileLink.h"
+#include "document/objects/NamedFileLink.h"
+#include "document/resources/DocumentSlot.h"
 #include "TimingTestSupport.h"
 #include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace timing_test;
@@ -221,33 +225,74 @@ TEST(ImageFileLink, ListenerDestroyingTheLinkDuringARestoreIsSafe)
     EXPECT_EQ(link, nullptr);
 }
 
-TEST(ImageFileLink, SetFromPathTakesANonEmptyPath)
+TEST(ImageFileLink, SetFromPathStringTakesTheCurrentDocumentsLink)
 {
     FakePlatform platform;
     platform.files[u"D:\\new.png"] = 42;
+    // A manager that loads pictures may stamp the link it makes otherwise than the file's
+    // time: the link takes what the manager makes.
+    struct StampingManager : QVI_DocResManager
+    {
+        std::unique_ptr<QN_ImageFileLink> MakeImageLink(float, const qvi_string& path) override
+        {
+            made.push_back(path);
+            return std::make_unique<QN_ImageFileLink>(QN_FileLink3(FileLinkValue{path, 77}));
+        }
+        std::vector<qvi_string> made;
+    } manager;
     const struct
     {
         const char* fault;
         qvi_string path;
+        bool withManager;
         FileLinkValue value;
         int calls;
     } cases[] = {
-        {"an empty path changes nothing", u"", {u"old.png", 1}, 0},
-        {"a path takes the file's stamp and is announced", u"D:\\new.png", {u"D:\\new.png", 42}, 1},
+        {"an empty path changed something", u"", true, {u"old.png", 1}, 0},
+        {"without a document the path did not take the file's stamp",
+         u"D:\\new.png",
+         false,
+         {u"D:\\new.png", 42},
+         1},
+        {"the path did not go through the manager's image link",
+         u"D:\\new.png",
+         true,
+         {u"D:\\new.png", 77},
+         1},
     };
     for (const auto& c : cases)
     {
+        manager.made.clear();
+        MakeCurrentDocument(c.withManager ? &manager : nullptr);
         CountingListener listener;
         CountingListener source;
         QN_ImageFileLink link(QN_FileLink3(FileLinkValue{u"old.png", 1}));
         link.AppendListener(&listener);
         link.AppendListener(&source);
-        link.SetFromPath(c.path, &source);
+        link.SetFromPathString(c.path, &source);
+        MakeCurrentDocument(nullptr);
         EXPECT_EQ(link.Value(), c.value) << c.fault;
         EXPECT_EQ(listener.calls, c.calls) << c.fault;
         EXPECT_EQ(source.calls, 0) << c.fault << ": the source is not told";
+        EXPECT_EQ(manager.made.size(), c.withManager && !c.path.empty() ? 1u : 0u) << c.fault;
         link.RemoveListener(&listener);
         link.RemoveListener(&source);
+    }
+}
+
+// The program has no source of paths: whatever the index, the link stays and nobody hears.
+TEST(ImageFileLink, SetFromPathByIndexChangesNothing)
+{
+    for (const int index : {-1, 0, 3})
+    {
+        CountingListener listener;
+        QN_ImageFileLink link(QN_FileLink3(FileLinkValue{u"old.png", 1}));
+        link.AppendListener(&listener);
+        MediaParam& param = link;
+        param.SetFromPath(index, nullptr);
+        EXPECT_EQ(link.Value(), (FileLinkValue{u"old.png", 1})) << "index " << index;
+        EXPECT_EQ(listener.calls, 0) << "index " << index;
+        link.RemoveListener(&listener);
     }
 }
 
@@ -324,5 +369,156 @@ TEST(FileLinkRecord, ImageLinkCountBeyondTheRecordIsRefused)
         Reader reader(c.bytes);
         EXPECT_FALSE(ReadImageLinks(reader.archive, links)) << c.fault;
         EXPECT_TRUE(links.empty()) << c.fault << ": nothing allocated for the claimed count";
+    }
+}
+
+namespace
+{
+// Which links the writers handed to the current document, and as what.
+struct CollectingManager : QVI_DocResManager
+{
+    bool CollectDataLink(const QN_FileLink3& link) override
+    {
+        collected.push_back({"data", link.Value()});
+        return true;
+    }
+    bool CollectImageLink(const QN_FileLink3& link) override
+    {
+        collected.push_back({"picture", link.Value()});
+        return true;
+    }
+    std::vector<std::pair<std::string, FileLinkValue>> collected;
+};
+} // namespace
+
+// A document written while a manager is current must carry what every written link names: a
+// link the manager is not told of loses its resource from the written document.
+TEST(FileLinkRecord, WritingALinkHandsItToTheCurrentDocument)
+{
+    const QN_ImageFileLink picture(QN_FileLink3(FileLinkValue{u"sky.png", 1}));
+    const QN_HLSLEffectFile effect(202, u"common_res.dll");
+    const QN_MeshFile mesh(FileLinkValue{u"C:\\m.x", 3});
+    const QN_FileLink3 sound(FileLinkValue{u"C:\\s.wav", 4});
+    const struct
+    {
+        const char* fault;
+        const QN_FileLink3* link;
+        const char* collectedAs;
+    } cases[] = {
+        {"a picture link passed as a plain link", &picture, "picture"},
+        {"an effect link", &effect, "data"},
+        {"a mesh link", &mesh, "data"},
+        {"a sound link", &sound, "data"},
+    };
+    for (const auto& c : cases)
+    {
+        CollectingManager manager;
+        MakeCurrentDocument(&manager);
+        QN_IOF_W collectedStream;
+        OutArchive collectedOut(&collectedStream);
+        WriteFileLink(collectedOut, *c.link);
+        MakeCurrentDocument(nullptr);
+        QN_IOF_W plainStream;
+        OutArchive plainOut(&plainStream);
+        WriteFileLink(plainOut, *c.link);
+
+        ASSERT_EQ(manager.collected.size(), 1u) << c.fault;
+        EXPECT_EQ(manager.collected[0].first, c.collectedAs) << c.fault;
+        EXPECT_EQ(manager.collected[0].second, c.link->Value()) << c.fault;
+        EXPECT_EQ(collectedStream.Bytes(), plainStream.Bytes())
+            << c.fault << ": the record is the same with or without a document";
+    }
+}
+
+TEST(FileLinkRecord, WritingImageLinksHandsEachToTheCurrentDocumentInOrder)
+{
+    std::vector<QN_ImageFileLink> links;
+    links.emplace_back(QN_FileLink3(5, u"common_res.dll"));
+    links.emplace_back(QN_FileLink3(FileLinkValue{u"C:\\a.gif", 9}));
+    CollectingManager manager;
+    MakeCurrentDocument(&manager);
+    QN_IOF_W stream;
+    OutArchive out(&stream);
+    WriteImageLinks(out, links);
+    MakeCurrentDocument(nullptr);
+    ASSERT_EQ(manager.collected.size(), 2u);
+    for (size_t i = 0; i < links.size(); ++i)
+    {
+        EXPECT_EQ(manager.collected[i].first, "picture");
+        EXPECT_EQ(manager.collected[i].second, links[i].Value());
+    }
+}
+
+namespace
+{
+QN_NamedFileLinkData NamedLinks(const qvi_string& name, std::vector<FileLinkValue> values,
+                                int32_t number = 0)
+{
+    QN_NamedFileLinkData data;
+    data.name = name;
+    data.number = number;
+    for (FileLinkValue& value : values)
+        data.links.emplace_back(QN_FileLink3(std::move(value)));
+    return data;
+}
+} // namespace
+
+// Only the link lists count: a new name or number alone is no change, anything else about the
+// pictures is.
+TEST(NamedFileLink, OnlyTheLinkListsDecideAChange)
+{
+    const FileLinkValue a{u"a.png", 1};
+    const FileLinkValue b{u"b.png", 2};
+    const struct
+    {
+        const char* fault;
+        QN_NamedFileLinkData next;
+        bool changes;
+    } cases[] = {
+        {"another name counted as a change", NamedLinks(u"other", {a, b}), false},
+        {"another number counted as a change", NamedLinks(u"pictures", {a, b}, 7), false},
+        {"another stamp went unheard", NamedLinks(u"pictures", {a, {u"b.png", 3}}), true},
+        {"another order went unheard", NamedLinks(u"pictures", {b, a}), true},
+        {"a shorter list went unheard", NamedLinks(u"pictures", {a}), true},
+        {"an empty list went unheard", NamedLinks(u"pictures", {}), true},
+    };
+    for (const auto& c : cases)
+    {
+        QN_NamedFileLink param(NamedLinks(u"pictures", {a, b}));
+        CountingListener listener;
+        param.AppendListener(&listener);
+        EXPECT_EQ(param.SetValue(c.next), c.changes) << c.fault;
+        EXPECT_EQ(listener.calls, c.changes ? 1 : 0) << c.fault;
+        const QN_NamedFileLinkData& kept = c.changes ? c.next : NamedLinks(u"", {a, b});
+        EXPECT_FALSE(param.value.links != kept.links) << c.fault;
+        param.RemoveListener(&listener);
+    }
+}
+
+TEST(NamedFileLink, UndoToTheSameLinksUnderAnotherNameRestoresNothing)
+{
+    const FileLinkValue a{u"a.png", 1};
+    const struct
+    {
+        const char* fault;
+        QN_NamedFileLinkData current;
+        qvi_string nameAfterUndo;
+        int calls;
+    } cases[] = {
+        {"equal links under another name were restored", NamedLinks(u"renamed", {a}), u"renamed",
+         0},
+        {"other links were not restored", NamedLinks(u"renamed", {{u"b.png", 2}}), u"saved", 1},
+    };
+    for (const auto& c : cases)
+    {
+        QN_NamedFileLink param(NamedLinks(u"saved", {a}));
+        param.UndoControl().Push();
+        param.value = c.current; // a raw read: nobody told, the undo control not either
+        CountingListener listener;
+        param.AppendListener(&listener);
+        param.UndoControl().Undo();
+        EXPECT_EQ(param.value.name, c.nameAfterUndo) << c.fault;
+        EXPECT_EQ(listener.calls, c.calls) << c.fault;
+        param.RemoveListener(&listener);
     }
 }

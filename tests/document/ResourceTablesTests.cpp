@@ -1,9 +1,12 @@
 #include "document/archive/Archive.h"
+#include "document/objects/FileLink.h"
 #include "document/resources/ResourceTables.h"
+#include "document/resources/StoredResourceManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -230,6 +233,113 @@ TEST(DocResRecord, WritesTheBytesItRead)
     QN_IOF_W written;
     OutArchive archive(&written);
     result.record.Write(archive);
+    EXPECT_EQ(written.Bytes(), expected);
+}
+
+namespace
+{
+ResourceBlob BlobOf(const char* bytes)
+{
+    ResourceBlob blob(u"copy");
+    blob.SetBytes(bytes, static_cast<uint32_t>(std::char_traits<char>::length(bytes)));
+    return blob;
+}
+
+std::vector<uint8_t> WrittenRecord(DocResStore& store)
+{
+    QN_IOF_W stream;
+    OutArchive archive(&stream);
+    store.Write(archive);
+    return stream.Bytes();
+}
+
+ReadResult ReadWrittenRecord(const std::vector<uint8_t>& written)
+{
+    QN_IOF_W header;
+    OutArchive(&header).WriteRecordHeader(u"QN_DocResManager", 4);
+    const size_t headerSize = header.Bytes().size();
+    return ReadRecord(std::vector<uint8_t>(written.begin() + headerSize, written.end()), 4);
+}
+} // namespace
+
+// What a collected link names is what the written document carries; a link to nothing (an
+// empty path) adds no entry.
+TEST(DocResStore, CollectingALinkCopiesWhatItNamesIntoTheRecord)
+{
+    const FileLinkValue sound{u"C:\\s.wav", 4};
+    const FileLinkValue picture{u"C:\\p.png", 5};
+    const FileLinkValue frames{u"C:\\a.gif", 6};
+    DocResStore store;
+    store.blobStore[sound] = {BlobOf("RIFF"), BlobOf("more")};
+    store.blobStore[picture] = {BlobOf("PNG")};
+    store.blobStore[FileLinkValue{}] = {BlobOf("nameless")};
+    ImageFrameData frame;
+    frame.Assign("GIF", 3);
+
+    store.CollectData(sound);
+    store.CollectImage(picture, {});
+    store.CollectImage({u"C:\\q.png", 7}, {0.5f});
+    store.CollectFrameFiles(frames, {0.25f}, {frame});
+    store.CollectData(FileLinkValue{});
+    store.CollectImage(FileLinkValue{}, {1.0f});
+
+    const DocResRecord& saved = store.saved;
+    ASSERT_EQ(saved.dataBlobs.count(sound), 1u);
+    EXPECT_EQ(saved.dataBlobs.at(sound).size(), 2u) << "every copy of the sound";
+    ASSERT_EQ(saved.imageBlobs.count(picture), 1u);
+    EXPECT_EQ(saved.imageBlobs.at(picture).front().Size(), 3u);
+    EXPECT_EQ(saved.frameDurations.count(picture), 0u) << "a still picture has no durations";
+    EXPECT_EQ(saved.frameDurations.at({u"C:\\q.png", 7}), std::vector<float>{0.5f});
+    ASSERT_EQ(saved.frameFiles.count(frames), 1u);
+    EXPECT_EQ(saved.frameFiles.at(frames).front().ByteCount(), 3);
+    EXPECT_EQ(saved.frameDurations.at(frames), std::vector<float>{0.25f});
+    EXPECT_EQ(saved.dataBlobs.count(FileLinkValue{}), 0u) << "an empty path names nothing";
+    EXPECT_EQ(saved.imageBlobs.count(FileLinkValue{}), 0u) << "an empty path names nothing";
+}
+
+// The frame files collected go out with one write; a second write carries none unless they are
+// collected again. The other tables are written again.
+TEST(DocResStore, AWriteHandsTheCollectedFrameFilesOver)
+{
+    const FileLinkValue frames{u"C:\\a.gif", 6};
+    const FileLinkValue sound{u"C:\\s.wav", 4};
+    DocResStore store;
+    store.blobStore[sound] = {BlobOf("RIFF")};
+    ImageFrameData frame;
+    frame.Assign("GIF", 3);
+    store.CollectFrameFiles(frames, {0.25f}, {frame});
+    store.CollectData(sound);
+
+    const ReadResult first = ReadWrittenRecord(WrittenRecord(store));
+    const ReadResult second = ReadWrittenRecord(WrittenRecord(store));
+    ASSERT_TRUE(first.ok);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(first.record.frameFiles.size(), 1u);
+    EXPECT_TRUE(second.record.frameFiles.empty()) << "the frame files were written twice";
+    EXPECT_EQ(second.record.dataBlobs.size(), 1u);
+}
+
+// Without a device the manager keeps the record whole and every stored copy under its link,
+// so a document read natively writes again with its resources.
+TEST(StoredResourceManager, KeepsTheRecordItReadAndServesItsCopies)
+{
+    auto body = RecordFixture::AllTables().writer.Bytes();
+    body.resize(body.size() - 4);
+    ResourceBuffer buffer(body.data(), body.size());
+    QN_IOF_R stream(&buffer);
+    InArchive in(&stream);
+    StoredResourceManager manager;
+    ASSERT_TRUE(manager.Read(in, 4));
+    EXPECT_EQ(manager.Store().blobStore.at({u"pic.png", 7}).size(), 3u);
+    EXPECT_EQ(manager.Store().blobStore.at({u"common_res.dll", 7}).size(), 1u);
+
+    QN_IOF_W header;
+    OutArchive(&header).WriteRecordHeader(u"QN_DocResManager", 4);
+    std::vector<uint8_t> expected = header.Bytes();
+    expected.insert(expected.end(), body.begin(), body.end());
+    QN_IOF_W written;
+    OutArchive out(&written);
+    manager.Write(out);
     EXPECT_EQ(written.Bytes(), expected);
 }
 

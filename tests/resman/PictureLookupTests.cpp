@@ -170,6 +170,28 @@ TEST_F(ResmanTest, AnImageLinkForAFileTakesItsDuration)
     std::remove(file.c_str());
 }
 
+// A path set on a picture link becomes the manager's image link for it: stamped with the
+// file's time and looked up in the manager at once.
+TEST_F(ResmanTest, APathSetOnAPictureLinkGoesThroughTheManager)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + "resman_path.png";
+    const auto png = MakePng(4, 4, 0);
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    QN_ImageFileLink link;
+    link.SetFromPathString(qvi_string(file.begin(), file.end()), nullptr);
+    std::remove(file.c_str());
+    EXPECT_EQ(link.Path(), qvi_string(file.begin(), file.end()));
+    EXPECT_NE(link.Stamp(), 0) << "the file's modification time";
+    EXPECT_EQ(m_manager->Tables().images.count(link.Value()), 1u)
+        << "the manager did not look the picture up";
+    EXPECT_EQ(m_manager->Tables().blobStore.count(link.Value()), 1u);
+}
+
 TEST_F(ResmanTest, AddedFramesGetOneDurationEach)
 {
     std::vector<ResourceBlob> frames;

@@ -2,8 +2,8 @@
 
 #include "document/archive/Archive.h"
 #include "document/objects/AudioFile.h"
-#include "document/resources/ResourceTables.h"
 #include "document/objects/FileLink.h"
+#include "document/resources/StoredResourceManager.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -119,11 +119,11 @@ struct SlideSpec
     unsigned int driftZoom; // percent
 };
 
-void StoreBlob(LinkBlobTable& table, const FileLinkValue& key, ResourceBlob blob,
-               const std::vector<uint8_t>& bytes)
+void StoreBytes(StoredResourceManager& resources, const FileLinkValue& key, ResourceBlob blob,
+                const std::vector<uint8_t>& bytes)
 {
     blob.SetBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    table[key].push_back(std::move(blob));
+    resources.StoreBlob(key, std::move(blob));
 }
 
 // Back and forth over three points, slowing into a closer look at the second.
@@ -145,12 +145,12 @@ QN_SafePtr<QN_2D_Light> PlainLayer()
     return QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
 }
 
-QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, DocResRecord& tables,
+QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, StoredResourceManager& resources,
                                         QN_SafePtr<QN_2D_Light> layer = PlainLayer())
 {
     const FileLinkValue link{wanted.picture, kPictureStamp};
-    StoreBlob(tables.imageBlobs, link, ResourceBlob(link.path),
-              PicturePng(wanted.width, wanted.height, wanted.shade));
+    StoreBytes(resources, link, ResourceBlob(link.path),
+               PicturePng(wanted.width, wanted.height, wanted.shade));
     layer->BackgroundLink().SetValueQuietly(link);
     QNM_Camera& camera = layer->Camera();
     camera.mode.value = wanted.cameraMode;
@@ -169,13 +169,18 @@ QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, DocResRecord& t
     return slide;
 }
 
-std::vector<uint8_t> WriteDocument(const QN_SlideShow_Light& show, const DocResRecord& tables)
+// The show is written with the resources as the current document, so that every link its
+// objects write collects what it names; then the resources' record, which holds exactly that.
+std::vector<uint8_t> WriteDocument(const QN_SlideShow_Light& show, StoredResourceManager& resources)
 {
     QN_IOF_W stream;
     OutArchive archive(&stream);
     archive->WriteWString(u"KLT v 4.0.0");
+    QVI_DocResManager* const previous = GetCurrentDocument();
+    MakeCurrentDocument(&resources);
     show.Write(archive);
-    tables.Write(archive);
+    MakeCurrentDocument(previous);
+    resources.Write(archive);
     return stream.Bytes();
 }
 
@@ -202,11 +207,10 @@ void AddPlaylist(QN_SlideShow_Light& show)
 
 // A chime on one slide, switched on while the slide is shown: its bytes are stored under its
 // link, and its continuous time line loops it.
-void AddChime(QN_SlideContainer& slide, DocResRecord& tables)
+void AddChime(QN_SlideContainer& slide, StoredResourceManager& resources)
 {
     const FileLinkValue link{u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp};
-    StoreBlob(tables.dataBlobs, link, ResourceBlob(link.path),
-              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
+    StoreBytes(resources, link, ResourceBlob(link.path), ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
     auto chime = std::make_unique<QN_WAV_Constructor>();
     chime->name = u"Chime";
     chime->file.SetValueQuietly(link);
@@ -241,10 +245,15 @@ QN_SafePtr<QN_2D_Light> TunedWaterRingLayer()
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
-void StoreEffect(DocResRecord& tables, int id, const std::vector<uint8_t>& bytes)
+// No record of the show names the effects yet: they are collected here, for the objects that
+// will draw through them.
+void StoreEffect(StoredResourceManager& resources, int id, const std::vector<uint8_t>& bytes)
 {
-    if (!bytes.empty())
-        StoreBlob(tables.dataBlobs, FileLinkValue{kModule, id}, ResourceBlob(id, kModule), bytes);
+    if (bytes.empty())
+        return;
+    const QN_HLSLEffectFile link(id, kModule);
+    StoreBytes(resources, link.Value(), ResourceBlob(id, kModule), bytes);
+    resources.CollectDataLink(link);
 }
 } // namespace
 
@@ -264,22 +273,22 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
         1.0f,    QNM_Camera::kModeDrift,         110};
     QN_SlideShow_Light show;
-    DocResRecord tables;
+    StoredResourceManager stored;
     for (const SlideSpec& wanted : slides)
-        show.Slides().push_back(MakeSlide(wanted, tables));
-    show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, tables, WaterRingLayer()));
-    AddChime(*show.Slides()[3], tables);
+        show.Slides().push_back(MakeSlide(wanted, stored));
+    show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, stored, WaterRingLayer()));
+    AddChime(*show.Slides()[3], stored);
     AddPlaylist(show);
-    StoreEffect(tables, kBlurEffectId, resources.blurEffect);
-    StoreEffect(tables, kParticleEffectId, resources.particleEffect);
-    return WriteDocument(show, tables);
+    StoreEffect(stored, kBlurEffectId, resources.blurEffect);
+    StoreEffect(stored, kParticleEffectId, resources.particleEffect);
+    return WriteDocument(show, stored);
 }
 
 std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                         uint32_t pictureHeight)
 {
     QN_SlideShow_Light show;
-    DocResRecord tables;
+    StoredResourceManager resources;
     const Shade shades[] = {Dunes, Tower, Tiles, Aurora};
     for (int i = 0; i < slideCount; ++i)
     {
@@ -290,15 +299,15 @@ std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
         const SlideSpec wanted = {
             u"Sized", path.c_str(), pictureWidth, pictureHeight,        shades[i % 4],
             0.5f,     2.0f,         0.5f,         QNM_Camera::kModeOff, 100};
-        show.Slides().push_back(MakeSlide(wanted, tables));
+        show.Slides().push_back(MakeSlide(wanted, resources));
     }
-    return WriteDocument(show, tables);
+    return WriteDocument(show, resources);
 }
 
 std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pictureHeight)
 {
     QN_SlideShow_Light show;
-    DocResRecord tables;
+    StoredResourceManager resources;
     const SlideSpec water = {u"Water",
                              u"C:\\Quorrix\\Kinds\\water.png",
                              pictureWidth,
@@ -309,6 +318,6 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
                              0.5f,
                              QNM_Camera::kModeDrift,
                              120};
-    show.Slides().push_back(MakeSlide(water, tables, TunedWaterRingLayer()));
-    return WriteDocument(show, tables);
+    show.Slides().push_back(MakeSlide(water, resources, TunedWaterRingLayer()));
+    return WriteDocument(show, resources);
 }

@@ -1,0 +1,40 @@
+#include "document/resources/StoredResourceManager.h"
+
+#include <utility>
+
+bool StoredResourceManager::Read(InArchive& archive, int version)
+{
+    DocResRecord record;
+    if (!record.Read(archive, version))
+        return false;
+    for (const LinkBlobTable* table : {&record.imageBlobs, &record.dataBlobs})
+    {
+        for (const auto& [link, blobs] : *table)
+            m_store.blobStore.emplace(link, blobs); // stored pictures keep their blobs
+    }
+    m_store.saved = std::move(record);
+    return true;
+}
+
+void StoredResourceManager::Write(OutArchive& archive)
+{
+    m_store.Write(archive);
+}
+
+void StoredResourceManager::StoreBlob(const FileLinkValue& link, ResourceBlob blob)
+{
+    m_store.blobStore[link].push_back(std::move(blob));
+}
+
+bool StoredResourceManager::CollectDataLink(const QN_FileLink3& link)
+{
+    m_store.CollectData(link.Value());
+    return true;
+}
+
+// Frame durations come only with the record read; a picture collected again keeps them.
+bool StoredResourceManager::CollectImageLink(const QN_FileLink3& link)
+{
+    m_store.CollectImage(link.Value(), {});
+    return true;
+}

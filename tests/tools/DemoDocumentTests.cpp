@@ -1,0 +1,98 @@
+// The demo document as our writer writes it: the objects' links collect their resources while
+// the show is written, so the document read back must carry every picture and sound it names,
+// and nothing else.
+#include "document/archive/Archive.h"
+#include "document/archive/ResourceBuffer.h"
+#include "document/resources/StoredResourceManager.h"
+#include "show/layer/Layer.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "sound/WavSound.h"
+#include "sound/WaveFormat.h"
+#include "tools/demo-document/DemoDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+// The document's three parts read by hand, into a manager that keeps every stored copy.
+struct ReadBack
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+
+    bool Read(const std::vector<uint8_t>& bytes)
+    {
+        ResourceBuffer buffer(bytes.data(), bytes.size());
+        qvi_string header;
+        if (!buffer.ReadWString(header))
+            return false;
+        QN_IOF_R stream(&buffer);
+        InArchive archive(&stream);
+        int version = 0;
+        return archive.ReadRecordHeader(version) && show.Read(archive) &&
+               archive.ReadRecordHeader(version) && resources.Read(archive, version) &&
+               !archive.Failed() && buffer.AtEnd();
+    }
+
+    const DocResRecord& Tables() const { return resources.Store().saved; }
+};
+
+bool IsPng(const ResourceBlob& blob)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return blob.Size() > sizeof(kSignature) &&
+           std::memcmp(blob.Bytes(), kSignature, sizeof(kSignature)) == 0;
+}
+} // namespace
+
+TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
+{
+    DemoResources effects;
+    effects.blurEffect = {1, 2, 3};
+    effects.particleEffect = {4, 5};
+    ReadBack document;
+    ASSERT_TRUE(document.Read(WriteDemoDocument(effects)));
+    const DocResRecord& tables = document.Tables();
+
+    size_t sounds = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        const FileLinkValue& picture = slide->Layer()->BackgroundLink().Value();
+        const auto stored = tables.imageBlobs.find(picture);
+        ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of the picture of a slide";
+        ASSERT_EQ(stored->second.size(), 1u);
+        EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
+        for (const auto& object : slide->SwitchedList())
+        {
+            const auto* wav = dynamic_cast<const QN_WAV_Constructor*>(object.get());
+            if (!wav)
+                continue;
+            ++sounds;
+            const auto bytes = tables.dataBlobs.find(wav->file.Value());
+            ASSERT_NE(bytes, tables.dataBlobs.end()) << "no copy of the sound a slide plays";
+            ASSERT_FALSE(bytes->second.empty());
+            EXPECT_TRUE(ParseWave(bytes->second.front().Bytes(), bytes->second.front().Size()))
+                << "the sound's copy is not a WAV";
+        }
+    }
+    EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
+    // A link to a module's picture (a camera's) has no copy: its entry stays empty.
+    size_t storedPictures = 0;
+    for (const auto& entry : tables.imageBlobs)
+        storedPictures += entry.second.empty() ? 0 : 1;
+    EXPECT_EQ(storedPictures, document.show.Slides().size())
+        << "a picture no slide names was written";
+    const auto effect = [&](int id) -> std::vector<uint8_t> {
+        const auto found = tables.dataBlobs.find(FileLinkValue{u"common_res.dll", id});
+        if (found == tables.dataBlobs.end() || found->second.empty())
+            return {};
+        const ResourceBlob& blob = found->second.front();
+        return {blob.Bytes(), blob.Bytes() + blob.Size()};
+    };
+    EXPECT_EQ(effect(202), effects.blurEffect);
+    EXPECT_EQ(effect(185), effects.particleEffect);
+    EXPECT_EQ(tables.dataBlobs.size(), sounds + 2) << "data no object names was written";
+}
