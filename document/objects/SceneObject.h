@@ -85,6 +85,9 @@ public:
     // timing record, converted into a time line; 4 and later the data record.
     bool Read(InArchive& archive, int version);
 
+    // Hooks and queries the player never calls, kept so that every family overrides the same
+    // operations: each does nothing or answers its neutral value here.
+    virtual void HookB() {}
     virtual bool OnMouseMove(int, int) { return false; }
     virtual void OnClick(int, int) {}
     virtual int GetKind() const { return 3; }
@@ -98,6 +101,10 @@ public:
     // Objects with a render texture of their own give its key a new GUID.
     virtual void RenewKey() {}
     virtual bool QueryA() const { return true; }
+    virtual void HookD(int) {}
+    virtual void HookE() {}
+    virtual void HookF(int) {}
+    virtual int QueryB(int) const { return 0; }
     virtual int QueryC(QVI_RenderObj&) const { return 0; }
 
     // A percentage: the layer moves the object by the camera offset times (100 / depth - 1).

@@ -8,6 +8,9 @@
 #include "document/holders/SafePtr.h"
 #include "document/timelines/Timing.h"
 
+#include <cstdint>
+#include <vector>
+
 class InArchive;
 
 // The type parameter is the holder itself: a change of its value makes the line of that type
@@ -69,6 +72,8 @@ public:
 
     MediaParamT<int> timeMode;
     int32_t flags = 0;
+    // Copied with the holder; not stored in the record, and no time line uses it.
+    std::vector<int32_t> furtherList;
     // The owner's clock: the application time at its last advance and its local time.
     float lastTime = 0.0f;
     float localTime = 0.0f;

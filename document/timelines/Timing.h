@@ -45,6 +45,8 @@ public:
     virtual float GetIntensity() const { return m_intensity; }
     virtual float GetCycleLength() const { return 0.0f; }
     virtual int GetPhase() const { return m_phase; }
+    // No kind does anything here; kinds of time line made later may.
+    virtual void Hook(int, int) {}
     // The repeating period, in hundredths of a second, where the kind has one.
     virtual void SetPeriodValue(uint32_t) {}
     // Takes the default fade and shown times of the holder that just created the line.

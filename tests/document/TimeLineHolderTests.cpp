@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace timing_test;
 
@@ -121,7 +122,9 @@ TEST(SmartTiming, CopySharesTheLinesItWasCopiedFrom)
     QVI_SmartTiming original;
     original.SetValue(QVI_SmartTiming::kRandom);
     original.flags = 0x20;
+    original.furtherList = {7, 8};
     const QVI_SmartTiming copy(original);
+    EXPECT_EQ(copy.furtherList, (std::vector<int32_t>{7, 8})) << "the further list is copied";
     EXPECT_EQ(copy.Current(), original.Current());
     EXPECT_EQ(copy.StoredLine(0).Get(), original.StoredLine(0).Get());
     EXPECT_EQ(copy.Current(), original.StoredLine(1).Get());
@@ -205,6 +208,7 @@ TEST(SmartTiming, WrittenRecordReadsBackTheSameLine)
     written.SetValue(QVI_SmartTiming::kManual);
     written.timeMode.value = 2;
     written.flags = 0x21;
+    written.furtherList = {5}; // not part of the record
     auto* manual = static_cast<QVI_ManualTimeLine*>(written.Current());
     manual->period.SetValue(420);
     manual->windows.Insert({1, 2, 1.5f, 1.75f});
@@ -224,6 +228,7 @@ TEST(SmartTiming, WrittenRecordReadsBackTheSameLine)
     EXPECT_EQ(read.Type(), 2);
     EXPECT_EQ(read.timeMode.value, 2);
     EXPECT_EQ(read.flags, 0x21);
+    EXPECT_TRUE(read.furtherList.empty());
     ASSERT_TRUE(IsKind<QVI_ManualTimeLine>(read.Current()));
     const auto* readManual = static_cast<QVI_ManualTimeLine*>(read.Current());
     EXPECT_EQ(readManual->period.value, 420u);
