@@ -106,7 +106,7 @@ bool QN_Sound_Ctrl::ApplyToTimeLine(QVI_Timing& line, float)
     return false;
 }
 
-ImageInfo QN_Sound_Ctrl::GetImageInfo(int) const
+ImageInfo QN_Sound_Ctrl::GetImageInfo(int)
 {
     ImageInfo info;
     info.link = &SoundImageLink();

@@ -32,7 +32,7 @@ public:
 
     // A random time line is fitted to the sound: shown exactly as long as it plays, no fades.
     bool ApplyToTimeLine(QVI_Timing& line, float value) override;
-    ImageInfo GetImageInfo(int playFlag) const override;
+    ImageInfo GetImageInfo(int playFlag) override;
     // A QN_Sound over a clone, which is started at once: the sound is loaded when its slide is
     // built, not when the slide starts.
     std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override;

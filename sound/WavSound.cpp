@@ -30,6 +30,17 @@ bool QN_WAV_Constructor::Read(InArchive& archive, int)
     return ReadFileLink(archive, file) && ReadSoundRecord(archive);
 }
 
+ImageInfo QN_WAV_Constructor::GetImageInfo(int playFlag)
+{
+    if (playFlag)
+    {
+        if (!HasBuffer())
+            Start();
+        PlayOnceFromStart();
+    }
+    return QN_Sound_Ctrl::GetImageInfo(playFlag);
+}
+
 std::unique_ptr<QN_Sound_Ctrl> QN_WAV_Constructor::Clone() const
 {
     return std::make_unique<QN_WAV_Constructor>(*this);

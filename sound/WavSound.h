@@ -30,11 +30,16 @@ public:
     void Stop() override;
     void Update(float localTime) override;
     std::unique_ptr<QN_Sound_Ctrl> Clone() const override;
+    // With the play flag set the sound is started when it has no buffer yet and plays once
+    // from its start; then the sound picture.
+    ImageInfo GetImageInfo(int playFlag) override;
 
     // The document's bytes for the link into a new buffer; no buffer without bytes, a sound
     // device, or a well-formed WAV.
     void LoadWave();
     bool HasBuffer() const;
+    // Plays the buffer once from its start, whatever the time line shows.
+    void PlayOnceFromStart();
 
     QN_FileLink3 file;
     std::shared_ptr<WaveBuffer> buffer;

@@ -88,6 +88,14 @@ void QN_WAV_Constructor::Stop()
         buffer->sound->Stop();
 }
 
+void QN_WAV_Constructor::PlayOnceFromStart()
+{
+    if (!HasBuffer())
+        return;
+    buffer->sound->SetCurrentPosition(0);
+    buffer->sound->Play(0, 0, 0);
+}
+
 void QN_WAV_Constructor::Update(float)
 {
     const QVI_Timing* line = timing.Current();

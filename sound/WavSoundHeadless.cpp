@@ -18,3 +18,5 @@ void QN_WAV_Constructor::Start() {}
 void QN_WAV_Constructor::Stop() {}
 
 void QN_WAV_Constructor::Update(float) {}
+
+void QN_WAV_Constructor::PlayOnceFromStart() {}

@@ -91,7 +91,9 @@ public:
     virtual bool OnMouseMove(int, int) { return false; }
     virtual void OnClick(int, int) {}
     virtual int GetKind() const { return 3; }
-    virtual ImageInfo GetImageInfo(int) const { return {}; }
+    // The picture lists show for the object. A set play flag may also make the object play
+    // what it stands for (a sound plays once).
+    virtual ImageInfo GetImageInfo(int) { return {}; }
     virtual void HookC(int) {}
     // Appends the rectangles the object covers; the base covers the whole view.
     virtual void CollectRects(std::vector<ViewRect>& rects, const ViewRect& view) const;

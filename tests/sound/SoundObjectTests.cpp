@@ -107,6 +107,30 @@ void PlayWav(int timeLineType, unsigned volume)
     Report("starts " + std::to_string(watch.starts) + (watch.looped ? " looped" : " once"));
 }
 
+// A list asks for the sound's picture with the play flag: the sound loads and plays once, though
+// no time line runs it; without the flag nothing is loaded.
+const bool g_wavImageInfo = RegisterScenario("wav image info", [] {
+    EventWindow window;
+    StartDirectSound(window.Handle());
+    DocumentWithData document(kBellLink, ToneWave({{kBell, 0.25}, {0, 0.1}}));
+    QN_WAV_Constructor listed;
+    listed.file.SetValueQuietly(kBellLink);
+    listed.GetImageInfo(0);
+    Report(listed.HasBuffer() ? "loaded without the flag" : "not loaded without the flag");
+    QN_WAV_Constructor played;
+    played.file.SetValueQuietly(kBellLink);
+    const ImageInfo info = played.GetImageInfo(1);
+    DWORD status = 0;
+    if (played.HasBuffer())
+        played.buffer->sound->GetStatus(&status);
+    if (!(status & DSBSTATUS_PLAYING))
+        Report("not playing");
+    else
+        Report(status & DSBSTATUS_LOOPING ? "playing looped" : "playing once");
+    Report(info.link ? "sound picture" : "no picture");
+    window.Pump(0.5);
+});
+
 const bool g_wavLoops = RegisterScenario("wav loops", [] { PlayWav(0, 100); });
 const bool g_wavOnce = RegisterScenario("wav once", [] { PlayWav(1, 100); });
 const bool g_wavQuiet = RegisterScenario("wav volume 0", [] { PlayWav(0, 0); });
@@ -182,6 +206,16 @@ TEST(WavSound, ContinuousSoundLoopsWhileShown)
     // Started once per shown phase, looping in between.
     EXPECT_TRUE(Has(result, "starts 2 looped")) << result.report;
     EXPECT_GT(ToneLevel(result.audio, kBell), 0.3) << "volume 100 is full volume";
+}
+
+TEST(WavSound, ImageInfoWithThePlayFlagPlaysTheSoundOnce)
+{
+    const ChildResult result = RunScenario("wav image info");
+    ASSERT_TRUE(result.audio.ok) << result.audio.error;
+    EXPECT_TRUE(Has(result, "not loaded without the flag")) << result.report;
+    EXPECT_TRUE(Has(result, "playing once")) << result.report;
+    EXPECT_TRUE(Has(result, "sound picture")) << result.report;
+    EXPECT_GT(ToneLevel(result.audio, kBell), 0.3) << "the sound was not heard";
 }
 
 TEST(WavSound, RandomSoundPlaysOncePerShownPhase)
