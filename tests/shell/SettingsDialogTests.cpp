@@ -298,13 +298,14 @@ TEST(SettingsDialogs, DisplayHelpExplainsTheAdapter)
     const HWND display = dialog.Open(kDisplaySettings, L"Display Settings");
     ASSERT_NE(display, nullptr);
     Press(display, kDisplayHelp);
+    // The box exists before it has its texts: wait until it shows one.
     HWND box = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] {
             for (const HWND window : dialog.Saver().WindowsOf(kDialogClass))
                 if (GetWindow(window, GW_OWNER) == display)
                     box = window;
-            return box != nullptr;
+            return box != nullptr && !ItemText(box, 0xFFFF).empty();
         },
         kTimeout))
         << "no help box";
