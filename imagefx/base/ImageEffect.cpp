@@ -48,8 +48,6 @@ void QN_FX_Constructor::Write(OutArchive& archive) const
     WriteParam(archive, speed);
     WriteParam(archive, effectMode);
     WriteRenderTextureKey(archive, key);
-    if (QVI_DocResManager* document = GetCurrentDocument())
-        document->CollectDataLink(effectLink);
     WriteFileLink(archive, effectLink);
     WriteParam(archive, scale);
     WriteMediaQuad(archive, quad);
