@@ -205,17 +205,17 @@ void AddPlaylist(QN_SlideShow_Light& show)
     }
 }
 
-// A chime on one slide, switched on while the slide is shown: its bytes are stored under its
-// link, and its continuous time line loops it.
-void AddChime(QN_SlideContainer& slide, StoredResourceManager& resources)
+// A WAV sound on the slide, switched on while the slide is shown: its bytes are stored under
+// its link, and its continuous time line loops it.
+void AddSound(QN_SlideContainer& slide, StoredResourceManager& resources, const qvi_string& name,
+              const FileLinkValue& link, const std::vector<uint8_t>& wave)
 {
-    const FileLinkValue link{u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp};
-    StoreBytes(resources, link, ResourceBlob(link.path), ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
-    auto chime = std::make_unique<QN_WAV_Constructor>();
-    chime->name = u"Chime";
-    chime->file.SetValueQuietly(link);
-    chime->volume.value = 60;
-    slide.SwitchedList().push_back(std::move(chime));
+    StoreBytes(resources, link, ResourceBlob(link.path), wave);
+    auto sound = std::make_unique<QN_WAV_Constructor>();
+    sound->name = name;
+    sound->file.SetValueQuietly(link);
+    sound->volume.value = 60;
+    slide.SwitchedList().push_back(std::move(sound));
 }
 
 // Deep rings from one and a half drops a second, the picture alone under the water.
@@ -277,7 +277,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     for (const SlideSpec& wanted : slides)
         show.Slides().push_back(MakeSlide(wanted, stored));
     show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, stored, WaterRingLayer()));
-    AddChime(*show.Slides()[3], stored);
+    AddSound(*show.Slides()[3], stored, u"Chime", {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
+             ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
     AddPlaylist(show);
     StoreEffect(stored, kBlurEffectId, resources.blurEffect);
     StoreEffect(stored, kParticleEffectId, resources.particleEffect);
@@ -319,5 +320,25 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
                              QNM_Camera::kModeDrift,
                              120};
     show.Slides().push_back(MakeSlide(water, resources, TunedWaterRingLayer()));
+    return WriteDocument(show, resources);
+}
+
+std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+    const SlideSpec wanted = {u"Sound",
+                              u"C:\\Quorrix\\Sound\\picture.png",
+                              2,
+                              2,
+                              Tiles,
+                              0.5f,
+                              2.0f,
+                              0.5f,
+                              QNM_Camera::kModeOff,
+                              100};
+    show.Slides().push_back(MakeSlide(wanted, resources));
+    AddSound(*show.Slides().front(), resources, u"Sound",
+             {u"C:\\Quorrix\\Sound\\sound.wav", kPictureStamp}, wave);
     return WriteDocument(show, resources);
 }

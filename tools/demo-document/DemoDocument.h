@@ -27,3 +27,7 @@ std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
 // A document of one slide on each special layer kind the player reads, every value of the kind
 // away from its default, with stored pictures of the given size.
 std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pictureHeight);
+
+// A document of one small slide that plays a WAV sound of the given bytes, stored under its link
+// (the fuzzer's seeds of stored sounds).
+std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave);

@@ -1,4 +1,4 @@
-#include "document/archive/DocumentFuzzing.h"
+#include "tests/fuzz/DocumentProbes.h"
 
 #include "document/archive/Archive.h"
 #include "document/archive/ClassRegistry.h"
