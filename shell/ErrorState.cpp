@@ -1,3 +1,5 @@
+// The saver's error state: the code kept for later, its message text from the string table, the
+// message box of the settings mode and the moving box drawn on the saver's windows.
 #include "shell/ScreenSaver.h"
 
 #include "resources/resource.h"

@@ -1,3 +1,5 @@
+// The program's entry point: the screen saver made, created from the command line, run and torn
+// down.
 #include "shell/MoireScreensaver.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

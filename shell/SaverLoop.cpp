@@ -1,3 +1,5 @@
+// The saver loop and the window procedure: messages dispatched, a frame rendered whenever the
+// queue is empty, the input that ends the saver, the password check and the stopping.
 #include "shell/ScreenSaver.h"
 
 namespace
