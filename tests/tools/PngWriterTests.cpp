@@ -1,9 +1,11 @@
-// The PNG writer against bytes made by another encoder (Python's zlib, level 0), its
-// checksums against their published check values, and the built-in pictures' properties.
+// The PNG writer: its header and end chunks against bytes made by another encoder, every
+// picture read back exactly through zlib and the format's own reconstruction of filtered
+// scanlines, smooth pictures compressed; and the built-in pictures' properties.
 #include "tools/picture-maker/BuiltinPictures.h"
 #include "tools/picture-maker/PngWriter.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,81 +19,168 @@ uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at)
            uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
 }
 
-// The IDAT payload of a PNG with the chunk layout our writer uses (IHDR, one IDAT, IEND).
-std::vector<uint8_t> IdatPayload(const std::vector<uint8_t>& png)
+struct DecodedPng
 {
-    const size_t idat = 8 + 12 + 13;
-    const uint32_t length = BigEndian(png, idat);
-    return std::vector<uint8_t>(png.begin() + idat + 8, png.begin() + idat + 8 + length);
+    bool ok = false;
+    std::string fault;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint8_t colourType = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The scanlines' filters undone, as a reader of the format does it.
+bool Unfilter(std::vector<uint8_t>& raw, size_t rowBytes, size_t pixelBytes, size_t rows,
+              std::vector<uint8_t>& pixels)
+{
+    pixels.assign(rowBytes * rows, 0);
+    for (size_t y = 0; y < rows; ++y)
+    {
+        const uint8_t type = raw[y * (rowBytes + 1)];
+        const uint8_t* in = &raw[y * (rowBytes + 1) + 1];
+        uint8_t* out = &pixels[y * rowBytes];
+        const uint8_t* above = y > 0 ? out - rowBytes : nullptr;
+        for (size_t i = 0; i < rowBytes; ++i)
+        {
+            const int a = i >= pixelBytes ? out[i - pixelBytes] : 0;
+            const int b = above ? above[i] : 0;
+            const int c = above && i >= pixelBytes ? above[i - pixelBytes] : 0;
+            const int p = a + b - c;
+            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+            const int predictions[] = {0, a, b, (a + b) / 2, paeth};
+            if (type > 4)
+                return false;
+            out[i] = static_cast<uint8_t>(in[i] + predictions[type]);
+        }
+    }
+    return true;
 }
 
-// Undoes stored deflate blocks; anything else fails.
-bool InflateStored(const std::vector<uint8_t>& zlib, std::vector<uint8_t>& out,
-                   std::vector<size_t>& blockSizes)
+DecodedPng Decode(const std::vector<uint8_t>& png)
 {
-    size_t at = 2;
-    bool last = false;
-    while (!last)
+    DecodedPng decoded;
+    const uint8_t signature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin()))
     {
-        if (at + 5 > zlib.size() || (zlib[at] & 0x06) != 0)
-            return false;
-        last = (zlib[at] & 1) != 0;
-        const size_t length = zlib[at + 1] | zlib[at + 2] << 8;
-        const size_t inverse = zlib[at + 3] | zlib[at + 4] << 8;
-        if ((length ^ inverse) != 0xFFFF || at + 5 + length > zlib.size())
-            return false;
-        out.insert(out.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + length);
-        blockSizes.push_back(length);
-        at += 5 + length;
+        decoded.fault = "no signature";
+        return decoded;
     }
-    return at + 4 == zlib.size(); // then only the Adler-32
+    std::vector<uint8_t> data;
+    size_t at = 8;
+    bool ended = false;
+    while (!ended && at + 12 <= png.size())
+    {
+        const uint32_t length = BigEndian(png, at);
+        const std::string type(png.begin() + at + 4, png.begin() + at + 8);
+        if (at + 12 + length > png.size())
+            break;
+        const uLong crc = crc32(0L, &png[at + 4], length + 4);
+        if (BigEndian(png, at + 8 + length) != crc)
+        {
+            decoded.fault = "bad CRC in " + type;
+            return decoded;
+        }
+        const uint8_t* body = &png[at + 8];
+        if (type == "IHDR")
+        {
+            decoded.width = BigEndian(png, at + 8);
+            decoded.height = BigEndian(png, at + 12);
+            decoded.colourType = body[9];
+        }
+        else if (type == "IDAT")
+            data.insert(data.end(), body, body + length);
+        ended = type == "IEND";
+        at += 12 + length;
+    }
+    const size_t pixelBytes = decoded.colourType == 0 ? 1 : decoded.colourType == 2 ? 3 : 4;
+    const size_t rowBytes = decoded.width * pixelBytes;
+    std::vector<uint8_t> raw((rowBytes + 1) * decoded.height);
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    if (!ended || at != png.size())
+        decoded.fault = "no end chunk at the end";
+    else if (uncompress(raw.data(), &rawSize, data.data(), static_cast<uLong>(data.size())) !=
+                 Z_OK ||
+             rawSize != raw.size())
+        decoded.fault = "the image data does not inflate to its scanlines";
+    else if (!Unfilter(raw, rowBytes, pixelBytes, decoded.height, decoded.pixels))
+        decoded.fault = "an unknown filter type";
+    decoded.ok = decoded.fault.empty();
+    return decoded;
+}
+
+Picture Drawn(uint32_t width, uint32_t height, uint32_t channels,
+              uint8_t (*shade)(uint32_t, uint32_t, uint32_t))
+{
+    Picture picture{width, height, channels, {}};
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t k = 0; k < channels; ++k)
+                picture.pixels.push_back(shade(x, y, k));
+    return picture;
+}
+
+uint8_t Gradient(uint32_t x, uint32_t y, uint32_t k)
+{
+    return static_cast<uint8_t>(x + 2 * y + 40 * k);
+}
+
+uint8_t Noise(uint32_t x, uint32_t y, uint32_t k)
+{
+    uint32_t h = x * 374761393u + y * 668265263u + k * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<uint8_t>(h >> 24);
 }
 } // namespace
 
-TEST(PngWriter, ChecksumsMatchTheirCheckValues)
+TEST(PngWriter, HeaderAndEndAreThoseOfAnotherEncoder)
 {
-    const std::string crcCheck = "123456789";
-    EXPECT_EQ(PngWriter::Crc32(reinterpret_cast<const uint8_t*>(crcCheck.data()), crcCheck.size()),
-              0xCBF43926u);
-    const std::string adlerCheck = "Wikipedia";
-    EXPECT_EQ(
-        PngWriter::Adler32(reinterpret_cast<const uint8_t*>(adlerCheck.data()), adlerCheck.size()),
-        0x11E60398u);
+    // From Python's zlib-based encoder for a red and a blue pixel: the signature and IHDR, then
+    // (at the end) IEND.
+    const std::vector<uint8_t> start = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00,
+                                        0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+                                        0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00,
+                                        0x00, 0x00, 0x7B, 0x40, 0xE8, 0xDD};
+    const std::vector<uint8_t> end = {0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+                                      0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const std::vector<uint8_t> png = PngWriter::Encode({2, 1, 3, {255, 0, 0, 0, 0, 255}});
+    ASSERT_GT(png.size(), start.size() + end.size());
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), png.begin()));
+    EXPECT_TRUE(std::equal(end.begin(), end.end(), png.end() - 12));
 }
 
-TEST(PngWriter, WritesWhatAnotherEncoderWrites)
+TEST(PngWriter, EveryPictureReadsBackExactly)
 {
-    const Picture redBlue{2, 1, 3, {255, 0, 0, 0, 0, 255}};
-    const std::vector<uint8_t> expected = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
-        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7B,
-        0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x01, 0x01, 0x07,
-        0x00, 0xF8, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x07, 0x00, 0x01, 0xFF, 0x55,
-        0x36, 0xBA, 0xC7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-    EXPECT_EQ(PngWriter::Encode(redBlue), expected);
-}
-
-TEST(PngWriter, SplitsLargeScanlineDataIntoStoredBlocks)
-{
-    // 200 x 110 RGB: 110 rows of 1 + 600 bytes = 66110 bytes, one block of 65535 and the rest.
-    Picture picture{200, 110, 3, {}};
-    for (size_t i = 0; i < 200 * 110 * 3; ++i)
-        picture.pixels.push_back(static_cast<uint8_t>(i * 7));
-    const std::vector<uint8_t> png = PngWriter::Encode(picture);
-    ASSERT_FALSE(png.empty());
-    EXPECT_EQ(png[8 + 8 + 9], 2) << "colour type RGB";
-    std::vector<uint8_t> raw;
-    std::vector<size_t> blocks;
-    ASSERT_TRUE(InflateStored(IdatPayload(png), raw, blocks));
-    EXPECT_EQ(blocks, (std::vector<size_t>{65535, 575}));
-    ASSERT_EQ(raw.size(), 110u * 601u);
-    for (size_t y = 0; y < 110; ++y)
+    const struct
     {
-        EXPECT_EQ(raw[y * 601], 0) << "row " << y << " is unfiltered";
-        EXPECT_TRUE(std::equal(raw.begin() + y * 601 + 1, raw.begin() + (y + 1) * 601,
-                               picture.pixels.begin() + y * 600))
-            << "row " << y;
+        const char* fault;
+        Picture picture;
+        uint8_t colourType;
+    } cases[] = {
+        {"a grey gradient", Drawn(37, 5, 1, Gradient), 0},
+        {"an RGB gradient wider than one deflate window", Drawn(300, 120, 3, Gradient), 2},
+        {"RGB noise, which no filter predicts", Drawn(64, 9, 3, Noise), 2},
+        {"RGBA noise", Drawn(13, 11, 4, Noise), 6},
+        {"a single pixel", Drawn(1, 1, 4, Noise), 6},
+    };
+    for (const auto& c : cases)
+    {
+        const DecodedPng decoded = Decode(PngWriter::Encode(c.picture));
+        ASSERT_TRUE(decoded.ok) << c.fault << ": " << decoded.fault;
+        EXPECT_EQ(decoded.width, c.picture.width) << c.fault;
+        EXPECT_EQ(decoded.height, c.picture.height) << c.fault;
+        EXPECT_EQ(decoded.colourType, c.colourType) << c.fault;
+        EXPECT_EQ(decoded.pixels, c.picture.pixels) << c.fault;
     }
+}
+
+// The pictures of the demo document and the program are smooth: stored unfiltered they would
+// keep their whole size.
+TEST(PngWriter, SmoothPicturesShrinkToAFractionOfTheirPixels)
+{
+    const Picture gradient = Drawn(256, 256, 3, Gradient);
+    const size_t pngSize = PngWriter::Encode(gradient).size();
+    EXPECT_LT(pngSize, gradient.pixels.size() / 20) << pngSize << " bytes";
 }
 
 TEST(PngWriter, RefusesPicturesWhoseSizeDisagreesWithTheirPixels)

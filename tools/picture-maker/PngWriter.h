@@ -1,5 +1,5 @@
-// Writes 8-bit PNG files: grey, RGB or RGBA, unfiltered scanlines in stored (uncompressed)
-// deflate blocks. Every PNG reader, D3DX's included, accepts them.
+// Writes 8-bit PNG files: grey, RGB or RGBA, each scanline filtered with the filter that suits
+// it best and the whole deflated by zlib. Every PNG reader, D3DX's included, accepts them.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,4 @@ public:
     // Empty when the picture's size and pixel count disagree or its channel count is not 1, 3
     // or 4.
     static std::vector<uint8_t> Encode(const Picture& picture);
-
-    static uint32_t Crc32(const uint8_t* data, size_t size);
-    static uint32_t Adler32(const uint8_t* data, size_t size);
 };
