@@ -14,7 +14,7 @@ using namespace slide_test;
 
 namespace
 {
-struct DocumentSpec
+struct DocumentContents
 {
     qvi_string header = u"KLT v 4.0.0";
     int slides = 1;
@@ -25,7 +25,7 @@ struct DocumentSpec
     bool trailingByte = false;
 };
 
-std::vector<uint8_t> Document(const DocumentSpec& wanted)
+std::vector<uint8_t> Document(const DocumentContents& wanted)
 {
     RecordBytes bytes;
     OutArchive& a = bytes.Archive();
@@ -82,7 +82,7 @@ TEST(DocumentLoading, LoadsAWholeDocument)
     const struct
     {
         const char* fault;
-        DocumentSpec wanted;
+        DocumentContents wanted;
         size_t slides;
     } cases[] = {
         {"the embedded document's header refused", {}, 1},
@@ -104,15 +104,15 @@ TEST(DocumentLoading, LoadsAWholeDocument)
 
 TEST(DocumentLoading, RefusesDocumentsThatCannotPlay)
 {
-    DocumentSpec noSlides;
+    DocumentContents noSlides;
     noSlides.slides = 0;
-    DocumentSpec unknownSlide;
+    DocumentContents unknownSlide;
     unknownSlide.slideClass = u"QN_SlideContainex";
-    DocumentSpec unknownLayer;
+    DocumentContents unknownLayer;
     unknownLayer.layerClass = u"QN_2D_Lighx";
-    DocumentSpec unknownObject;
+    DocumentContents unknownObject;
     unknownObject.objectClass = u"SlideTestObjecx";
-    DocumentSpec trailing;
+    DocumentContents trailing;
     trailing.trailingByte = true;
     const struct
     {

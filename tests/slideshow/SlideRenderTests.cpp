@@ -8,17 +8,17 @@ using namespace slide_test;
 
 namespace
 {
-struct ObjectSpec
+struct ObjectSettings
 {
     const char* name;
     bool readsPicture;
     bool enabled;
 };
 
-std::vector<std::unique_ptr<TestObject>> Objects(const std::vector<ObjectSpec>& wantedList)
+std::vector<std::unique_ptr<TestObject>> Objects(const std::vector<ObjectSettings>& wantedList)
 {
     std::vector<std::unique_ptr<TestObject>> objects;
-    for (const ObjectSpec& wanted : wantedList)
+    for (const ObjectSettings& wanted : wantedList)
         objects.push_back(Object(wanted.name, wanted.readsPicture));
     return objects;
 }
@@ -30,7 +30,7 @@ TEST(SlideRender, PushesSwapsAndPopsTheTargetPerReadingObject)
     const struct
     {
         const char* fault;
-        std::vector<ObjectSpec> objects;
+        std::vector<ObjectSettings> objects;
         bool layerNeedsTarget;
         int passes;
         EventLog events;

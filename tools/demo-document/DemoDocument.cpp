@@ -108,7 +108,7 @@ std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
     return PngWriter::Encode(picture);
 }
 
-struct SlideSpec
+struct SlideSettings
 {
     const char16_t* name;
     const char16_t* picture;
@@ -145,7 +145,8 @@ QN_SafePtr<QN_2D_Light> PlainLayer()
     return QN_SafePtr<QN_2D_Light>(new QN_2D_Light);
 }
 
-QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSpec& wanted, StoredResourceManager& resources,
+QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSettings& wanted,
+                                        StoredResourceManager& resources,
                                         QN_SafePtr<QN_2D_Light> layer = PlainLayer())
 {
     const FileLinkValue link{wanted.picture, kPictureStamp};
@@ -259,7 +260,7 @@ void StoreEffect(StoredResourceManager& resources, int id, const std::vector<uin
 
 std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
 {
-    const SlideSpec slides[] = {
+    const SlideSettings slides[] = {
         {u"Dunes", u"C:\\Quorrix\\Demo\\dunes.png", 800, 400, Dunes, 1.5f, 8.0f, 1.5f,
          QNM_Camera::kModeDrift, 130},
         {u"Lighthouse", u"C:\\Quorrix\\Demo\\lighthouse.png", 400, 600, Tower, 1.0f, 12.0f, 1.0f,
@@ -269,12 +270,12 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
         {u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, Aurora, 2.0f, 9.0f, 1.0f,
          QNM_Camera::kModeDrift, 115},
     };
-    const SlideSpec pool = {
+    const SlideSettings pool = {
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
         1.0f,    QNM_Camera::kModeDrift,         110};
     QN_SlideShow_Light show;
     StoredResourceManager stored;
-    for (const SlideSpec& wanted : slides)
+    for (const SlideSettings& wanted : slides)
         show.Slides().push_back(MakeSlide(wanted, stored));
     show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, stored, WaterRingLayer()));
     AddSound(*show.Slides()[3], stored, u"Chime", {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
@@ -297,7 +298,7 @@ std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                     std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
                                     std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) +
                                     u".png";
-        const SlideSpec wanted = {
+        const SlideSettings wanted = {
             u"Sized", path.c_str(), pictureWidth, pictureHeight,        shades[i % 4],
             0.5f,     2.0f,         0.5f,         QNM_Camera::kModeOff, 100};
         show.Slides().push_back(MakeSlide(wanted, resources));
@@ -309,16 +310,16 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
 {
     QN_SlideShow_Light show;
     StoredResourceManager resources;
-    const SlideSpec water = {u"Water",
-                             u"C:\\Quorrix\\Kinds\\water.png",
-                             pictureWidth,
-                             pictureHeight,
-                             PoolFloor,
-                             0.5f,
-                             2.0f,
-                             0.5f,
-                             QNM_Camera::kModeDrift,
-                             120};
+    const SlideSettings water = {u"Water",
+                                 u"C:\\Quorrix\\Kinds\\water.png",
+                                 pictureWidth,
+                                 pictureHeight,
+                                 PoolFloor,
+                                 0.5f,
+                                 2.0f,
+                                 0.5f,
+                                 QNM_Camera::kModeDrift,
+                                 120};
     show.Slides().push_back(MakeSlide(water, resources, TunedWaterRingLayer()));
     return WriteDocument(show, resources);
 }
@@ -327,16 +328,16 @@ std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave)
 {
     QN_SlideShow_Light show;
     StoredResourceManager resources;
-    const SlideSpec wanted = {u"Sound",
-                              u"C:\\Quorrix\\Sound\\picture.png",
-                              2,
-                              2,
-                              Tiles,
-                              0.5f,
-                              2.0f,
-                              0.5f,
-                              QNM_Camera::kModeOff,
-                              100};
+    const SlideSettings wanted = {u"Sound",
+                                  u"C:\\Quorrix\\Sound\\picture.png",
+                                  2,
+                                  2,
+                                  Tiles,
+                                  0.5f,
+                                  2.0f,
+                                  0.5f,
+                                  QNM_Camera::kModeOff,
+                                  100};
     show.Slides().push_back(MakeSlide(wanted, resources));
     AddSound(*show.Slides().front(), resources, u"Sound",
              {u"C:\\Quorrix\\Sound\\sound.wav", kPictureStamp}, wave);
