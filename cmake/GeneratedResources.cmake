@@ -10,6 +10,9 @@ set(QUORRIX_PICTURE_DIR ${QUORRIX_GENERATED_DIR}/pictures)
 set(QUORRIX_PICTURE_SPLASH ${QUORRIX_PICTURE_DIR}/splash.png)
 # The picture "DDS" 2: the 512 x 512 wave height picture of the lake layer.
 set(QUORRIX_PICTURE_WAVES ${QUORRIX_PICTURE_DIR}/waves.png)
+# Stand-ins of the module's flame bump map (62) and fire pattern (7), for the tests' module.
+set(QUORRIX_PICTURE_FLAME_BUMP ${QUORRIX_PICTURE_DIR}/flame_bump.png)
+set(QUORRIX_PICTURE_FLAME ${QUORRIX_PICTURE_DIR}/flame.png)
 
 # Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
 function(quorrix_effect_binary name out)
@@ -19,6 +22,8 @@ quorrix_effect_binary(blur QUORRIX_EFFECT_BLUR)           # effect 202
 quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
 # The image effects' stand-in, carried only by the tests' module: effect 250.
 quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
+# The flame layer's heat distortion: effect 63.
+quorrix_effect_binary(flame_distortion QUORRIX_EFFECT_FLAME_DISTORTION)
 # The glowing sprites' stand-in, carried only by the tests' module: effect 251.
 quorrix_effect_binary(glow QUORRIX_EFFECT_GLOW)
 

@@ -29,6 +29,11 @@ void ImageTextures::TakeSize(const TextureRecord& record)
     ratio = record.ratio;
 }
 
+TexturePtr ImageTextures::CurrentFrameTexture() const
+{
+    return frameIndex < textures.size() ? textures[frameIndex] : TexturePtr();
+}
+
 TextureRecord ImageTextures::GetFirstTexture() const
 {
     TextureRecord first;

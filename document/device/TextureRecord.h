@@ -46,6 +46,8 @@ struct ImageTextures : TextureFrames
     void TakeSize(const TextureRecord& record);
     // Frame 0's texture with the picture's size; no texture when there is no frame.
     TextureRecord GetFirstTexture() const;
+    // The texture of the frame the clock stands at; none when there is no such frame.
+    TexturePtr CurrentFrameTexture() const;
     // Steps the frame sequence at time t in seconds: one frame at most per call
     // (document/objects/FrameSequence.h).
     void AdvanceFrame(float t);

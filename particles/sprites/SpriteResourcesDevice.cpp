@@ -2,16 +2,6 @@
 
 #include "document/device/DocResManager.h"
 
-namespace
-{
-TexturePtr CurrentFrameOf(const ImageTextures& image)
-{
-    if (image.frameIndex >= image.textures.size())
-        return {};
-    return image.textures[image.frameIndex];
-}
-} // namespace
-
 float SpriteImageRatio(const QN_FileLink3& link)
 {
     QN_DocResManager* manager = GetCurrentDocResManager();
@@ -21,7 +11,7 @@ float SpriteImageRatio(const QN_FileLink3& link)
 TexturePtr CurrentFrameTexture(const QN_FileLink3& link)
 {
     QN_DocResManager* manager = GetCurrentDocResManager();
-    return manager ? CurrentFrameOf(manager->GetImage(link)) : TexturePtr();
+    return manager ? manager->GetImage(link).CurrentFrameTexture() : TexturePtr();
 }
 
 DX_ComPtr<ID3DXEffect> SpriteEffect(const QN_FileLink3& link)

@@ -32,7 +32,7 @@ D3DCOLOR DrawnTexel(const Picture& picture, UINT x, UINT y)
     const uint8_t* p = &picture.pixels[(size_t(y) * picture.width + x) * picture.channels];
     if (picture.channels == 1)
         return D3DCOLOR_ARGB(255, p[0], p[0], p[0]);
-    return D3DCOLOR_ARGB(255, p[0], p[1], p[2]);
+    return D3DCOLOR_ARGB(picture.channels == 4 ? p[3] : 255, p[0], p[1], p[2]);
 }
 } // namespace
 
@@ -47,6 +47,8 @@ TEST(BuiltinPictures, DecodeWithD3DXToWhatWasDrawn)
     } cases[] = {
         {"splash.png", BuiltinPictures::Splash()},
         {"waves.png", BuiltinPictures::Waves()},
+        {"flame_bump.png", BuiltinPictures::FlameBumpMap()},
+        {"flame.png", BuiltinPictures::FlameTongues()},
     };
     for (const auto& c : cases)
     {
@@ -92,6 +94,9 @@ TEST(CommonResourceStandIn, CarriesTheEffectsAndPicturesUnderTheirIds)
         {185, MAKEINTRESOURCEW(10), EffectBinaryPath("particles")},
         {5, L"DDS", PicturePath("splash.png")},
         {2, L"DDS", PicturePath("waves.png")},
+        {63, MAKEINTRESOURCEW(10), EffectBinaryPath("flame_distortion")},
+        {62, L"DDS", PicturePath("flame_bump.png")},
+        {7, L"DDS", PicturePath("flame.png")},
     };
     for (const auto& c : cases)
     {

@@ -146,6 +146,14 @@ const ExpectedEffect kProgramNames[] = {
       {"Mask", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
       {"Background", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0}},
      {{"Main", false}, {"MainFX", false}}},
+    // The flame layer's heat distortion (effect 63).
+    {"flame_distortion",
+     {{"SceneTex", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Bumpmap", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"stenght", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"Offset", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2},
+      {"bump_scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2}},
+     {{"BumpmapDistortLow2", false}}},
     // The glowing sprites' stand-in: the names their runtime object draws with.
     {"glow",
      {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},

@@ -234,3 +234,81 @@ TEST(BuiltinPictureDrawing, SplashIsAnRgbSquareBrightInTheMiddle)
     EXPECT_GT(blue(128, 128), 200) << "the orb's centre";
     EXPECT_LT(blue(2, 2), 80) << "the dark ground in a corner";
 }
+
+namespace
+{
+// The largest difference of a channel between neighbours inside the picture, and across its
+// wrap-round (the last column to the first, and, when rows wrap too, the last row to the first).
+struct Steps
+{
+    int inside = 0;
+    int seam = 0;
+};
+
+Steps ChannelSteps(const Picture& picture, uint32_t channel, bool rowsWrap)
+{
+    const uint32_t w = picture.width, h = picture.height, n = picture.channels;
+    const auto at = [&](uint32_t x, uint32_t y) {
+        return int(picture.pixels[(size_t(y) * w + x) * n + channel]);
+    };
+    Steps steps;
+    for (uint32_t y = 0; y < h; ++y)
+    {
+        for (uint32_t x = 1; x < w; ++x)
+            steps.inside = std::max(steps.inside, std::abs(at(x, y) - at(x - 1, y)));
+        steps.seam = std::max(steps.seam, std::abs(at(0, y) - at(w - 1, y)));
+    }
+    for (uint32_t x = 0; x < w && rowsWrap; ++x)
+    {
+        for (uint32_t y = 1; y < h; ++y)
+            steps.inside = std::max(steps.inside, std::abs(at(x, y) - at(x, y - 1)));
+        steps.seam = std::max(steps.seam, std::abs(at(x, 0) - at(x, h - 1)));
+    }
+    return steps;
+}
+} // namespace
+
+TEST(BuiltinPictureDrawing, TheFlameBumpMapTilesAroundTheMiddle)
+{
+    const Picture bump = BuiltinPictures::FlameBumpMap();
+    ASSERT_TRUE(bump.IsConsistent());
+    EXPECT_EQ(bump.width, 256u);
+    EXPECT_EQ(bump.height, 256u);
+    EXPECT_EQ(bump.channels, 3u);
+    for (uint32_t channel : {0u, 1u})
+    {
+        const Steps steps = ChannelSteps(bump, channel, true);
+        EXPECT_LE(steps.seam, steps.inside) << "channel " << channel << " has a seam";
+        double sum = 0;
+        int low = 255, high = 0;
+        for (size_t i = channel; i < bump.pixels.size(); i += 3)
+        {
+            sum += bump.pixels[i];
+            low = std::min(low, int(bump.pixels[i]));
+            high = std::max(high, int(bump.pixels[i]));
+        }
+        EXPECT_NEAR(sum / (256.0 * 256.0), 128.0, 2.0) << "channel " << channel << " drifts";
+        EXPECT_LT(low, 60) << "channel " << channel << " offsets too little";
+        EXPECT_GT(high, 196) << "channel " << channel << " offsets too little";
+    }
+}
+
+TEST(BuiltinPictureDrawing, TheFlameTonguesRiseFromAnOpaqueRootAndTileAcross)
+{
+    const Picture flame = BuiltinPictures::FlameTongues();
+    ASSERT_TRUE(flame.IsConsistent());
+    EXPECT_EQ(flame.width, 256u);
+    EXPECT_EQ(flame.height, 256u);
+    ASSERT_EQ(flame.channels, 4u);
+    const auto alpha = [&](uint32_t x, uint32_t y) { return flame.pixels[(y * 256 + x) * 4 + 3]; };
+    for (uint32_t x = 0; x < 256; ++x)
+    {
+        ASSERT_EQ(alpha(x, 255), 255) << "the bottom row is not opaque at " << x;
+        ASSERT_EQ(alpha(x, 0), 0) << "the top row is not clear at " << x;
+    }
+    for (uint32_t channel : {0u, 1u, 2u, 3u})
+    {
+        const Steps steps = ChannelSteps(flame, channel, false);
+        EXPECT_LE(steps.seam, steps.inside) << "channel " << channel << " has a seam across";
+    }
+}

@@ -70,3 +70,49 @@ Picture BuiltinPictures::Waves()
     }
     return picture;
 }
+
+Picture BuiltinPictures::FlameBumpMap()
+{
+    Picture picture{kFlameSide, kFlameSide, 3, {}};
+    picture.pixels.reserve(size_t(kFlameSide) * kFlameSide * 3);
+    for (uint32_t y = 0; y < kFlameSide; ++y)
+    {
+        for (uint32_t x = 0; x < kFlameSide; ++x)
+        {
+            const double u = double(x) / kFlameSide, v = double(y) / kFlameSide;
+            const double red = 0.6 * std::sin(kTwoPi * (2 * u + 3 * v) + 0.3) +
+                               0.4 * std::sin(kTwoPi * (5 * u - 2 * v) + 1.1);
+            const double green = 0.6 * std::sin(kTwoPi * (-3 * u + 2 * v) + 2.0) +
+                                 0.4 * std::sin(kTwoPi * (u + 6 * v) + 0.5);
+            picture.pixels.push_back(ToByte(0.5 + 0.39 * red));
+            picture.pixels.push_back(ToByte(0.5 + 0.39 * green));
+            picture.pixels.push_back(128);
+        }
+    }
+    return picture;
+}
+
+Picture BuiltinPictures::FlameTongues()
+{
+    Picture picture{kFlameSide, kFlameSide, 4, {}};
+    picture.pixels.reserve(size_t(kFlameSide) * kFlameSide * 4);
+    for (uint32_t y = 0; y < kFlameSide; ++y)
+    {
+        for (uint32_t x = 0; x < kFlameSide; ++x)
+        {
+            const double u = double(x) / kFlameSide;
+            const double rise = 1.0 - (y + 0.5) / kFlameSide; // 0 at the bottom, 1 at the top
+            // Each tongue's tip, between about 0.2 and 0.9 of the height.
+            const double tip = 0.55 + 0.2 * std::sin(kTwoPi * 5 * u) +
+                               0.1 * std::sin(kTwoPi * 11 * u + 1.3) +
+                               0.05 * std::sin(kTwoPi * 23 * u + 0.4);
+            const double inside = 1.0 - rise / tip; // 1 at the root, 0 at the tip
+            const double heat = std::clamp(inside, 0.0, 1.0);
+            picture.pixels.push_back(ToByte(0.8 + 0.2 * heat));
+            picture.pixels.push_back(ToByte(0.1 + 0.85 * heat * heat));
+            picture.pixels.push_back(ToByte(0.6 * heat * heat * heat));
+            picture.pixels.push_back(ToByte(std::clamp(inside * 1.5, 0.0, 1.0)));
+        }
+    }
+    return picture;
+}

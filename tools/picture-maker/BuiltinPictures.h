@@ -1,4 +1,6 @@
-// The program's own pictures, drawn by code so that the build needs no picture files.
+// Pictures drawn by code so that the build needs no picture files: the program's own, and
+// stand-ins for pictures of the authoring tool's module that the demo document and the tests'
+// module carry (never the program itself).
 #pragma once
 
 #include "tools/picture-maker/PngWriter.h"
@@ -16,4 +18,15 @@ public:
     // "DDS" 2, the lake's wave height picture: grey heights from a sum of plane waves whose
     // wave numbers are whole cycles per picture, so the picture tiles without a seam.
     static Picture Waves();
+
+    static constexpr uint32_t kFlameSide = 256;
+
+    // "common_res.dll" 62, the flame layer's bump map: red and green offsets around 128 from
+    // sines of whole cycles across the picture, so it tiles without a seam; blue 128. RGB.
+    static Picture FlameBumpMap();
+
+    // "common_res.dll" 7, the flame layer's fire pattern: tongues of flame, opaque at the
+    // bottom and clear at the top, white-yellow at their roots and red at their tips, tiling
+    // across (whole cycles in u). RGBA.
+    static Picture FlameTongues();
 };

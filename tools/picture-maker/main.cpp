@@ -1,4 +1,5 @@
-// quorrix-pictures SPLASH.png WAVES.png: writes the program's own pictures.
+// quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png: writes the program's own
+// pictures and the stand-ins of the module's pictures.
 #include "tools/picture-maker/BuiltinPictures.h"
 
 #include <cstdio>
@@ -23,12 +24,15 @@ bool WritePng(const std::string& path, const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 5)
     {
-        std::fprintf(stderr, "usage: quorrix-pictures SPLASH.png WAVES.png\n");
+        std::fprintf(stderr,
+                     "usage: quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png\n");
         return 2;
     }
-    const bool ok =
-        WritePng(argv[1], BuiltinPictures::Splash()) && WritePng(argv[2], BuiltinPictures::Waves());
+    const bool ok = WritePng(argv[1], BuiltinPictures::Splash()) &&
+                    WritePng(argv[2], BuiltinPictures::Waves()) &&
+                    WritePng(argv[3], BuiltinPictures::FlameBumpMap()) &&
+                    WritePng(argv[4], BuiltinPictures::FlameTongues());
     return ok ? 0 : 1;
 }
