@@ -13,6 +13,9 @@ set(QUORRIX_PICTURE_WAVES ${QUORRIX_PICTURE_DIR}/waves.png)
 # Stand-ins of the module's flame bump map (62) and fire pattern (7), for the tests' module.
 set(QUORRIX_PICTURE_FLAME_BUMP ${QUORRIX_PICTURE_DIR}/flame_bump.png)
 set(QUORRIX_PICTURE_FLAME ${QUORRIX_PICTURE_DIR}/flame.png)
+# The water effect's bump picture, "common_res.dll" 89, for the tests' module (the demo
+# document draws its own copy).
+set(QUORRIX_PICTURE_WATER_BUMP ${QUORRIX_PICTURE_DIR}/water_bump.png)
 
 # Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
 function(quorrix_effect_binary name out)
@@ -26,6 +29,11 @@ quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
 quorrix_effect_binary(flame_distortion QUORRIX_EFFECT_FLAME_DISTORTION)
 # The glowing sprites' stand-in, carried only by the tests' module: effect 251.
 quorrix_effect_binary(glow QUORRIX_EFFECT_GLOW)
+# Stand-ins for the built-in image effects, under their "common_res.dll" ids.
+quorrix_effect_binary(background_copy QUORRIX_EFFECT_BACKGROUND_COPY) # effect 75
+quorrix_effect_binary(pattern_brush QUORRIX_EFFECT_PATTERN_BRUSH)     # effect 78
+quorrix_effect_binary(water_surface QUORRIX_EFFECT_WATER_SURFACE)     # effect 90
+quorrix_effect_binary(picture_move QUORRIX_EFFECT_PICTURE_MOVE)       # effect 91
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

@@ -5,6 +5,7 @@
 #include "document/params/ParamRecords.h"
 #include "document/platform/PlatformServices.h"
 #include "document/resources/DocumentSlot.h"
+#include "document/timelines/Timing.h"
 #include "imagefx/base/EffectRuntime.h"
 
 #include <cmath>
@@ -142,6 +143,17 @@ float QN_FX_Constructor::Waveform(int kind) const
     default:
         return 0.0f;
     }
+}
+
+float QN_FX_Constructor::Intensity() const
+{
+    const QVI_Timing* line = timing.Current();
+    return line ? line->GetIntensity() : 1.0f;
+}
+
+void QN_FX_Constructor::UseBuiltInEffect(int resourceId)
+{
+    effectLink.SetValueQuietly(QN_FileLink3(resourceId, kBuiltInModule).Value());
 }
 
 const char* EffectTechnique(bool postProcess)

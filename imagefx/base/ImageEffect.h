@@ -36,6 +36,8 @@ public:
     static constexpr float kPhaseStep = 0.0628318f;
     // The side of the mask copy a write stores with the document.
     static constexpr unsigned int kStoredMaskSide = 512;
+    // The module whose numbered resources are the built-in compiled effects.
+    static constexpr const char16_t* kBuiltInModule = u"common_res.dll";
 
     // The defaults; the key gets a new GUID, an empty name and flag 1.
     QN_FX_Constructor();
@@ -75,8 +77,9 @@ public:
 
     // Whether a draw over a picture of that size would reach the target: only with a compiled
     // effect and a picture of some size. An effect that would not must not ask for the picture
-    // drawn so far either, or the slide it was taken from stays black.
-    bool CanDraw(int64_t pictureWidth, int64_t pictureHeight) const;
+    // drawn so far either, or the slide it was taken from stays black. Effects that need more
+    // to draw (a picture of their own) add their conditions.
+    virtual bool CanDraw(int64_t pictureWidth, int64_t pictureHeight) const;
 
     // The shared tail of most effects' ApplyEffect: technique, "Scale" (two floats), "Mask",
     // "Background", then the layer's background quad through the effect.
@@ -90,6 +93,11 @@ public:
     // The motion of the effects with a motion mode, from the running time and the phase: 2 a
     // triangle, 3 a sine, 4 value noise, any other kind 0.
     float Waveform(int kind) const;
+    // The intensity of the object's current time line, 0 to 1: effects that fade with their
+    // time line scale their strength by it.
+    float Intensity() const;
+    // The effect link := the built-in compiled effect of that resource id.
+    void UseBuiltInEffect(int resourceId);
 
     EffectHolder& CompiledEffect() { return m_effect; }
     const EffectHolder& CompiledEffect() const { return m_effect; }

@@ -6,6 +6,7 @@
 
 #include "document/resources/DocumentSlot.h"
 #include "imagefx/base/EffectRuntime.h"
+#include "imagefx/pattern/PatternBrush.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,44 @@ TEST(EffectBackgroundQuery, OnlyAnEffectThatWillDrawAsksForThePicture)
                         << "mode " << mode << ", enabled " << enabled << ", effect " << hasEffect
                         << ", picture height " << pictureHeight;
                 }
+    MakeCurrentDocument(nullptr);
+    EXPECT_EQ(compiled.references, 1u) << "every runtime object let its effect go";
+}
+
+// A pattern brush in post-process mode draws only with a pattern it can place: without one it
+// must not ask for the picture either.
+TEST(EffectBackgroundQuery, PatternBrushAsksOnlyWithAPatternToDraw)
+{
+    StandInEffect compiled;
+    QVI_DocResManager document;
+    MakeCurrentDocument(&document);
+    document.GetLayerFrame().pictureWidth = 400;
+    document.GetLayerFrame().pictureHeight = 200;
+    const struct
+    {
+        const char* what;
+        uint32_t patternWidth, patternHeight;
+        unsigned int sizeRaw;
+        bool asks;
+    } cases[] = {
+        {"a pattern", 100, 50, 100, true},
+        {"no pattern picture", 0, 0, 100, false},
+        {"a pattern of width 0", 0, 50, 100, false},
+        {"size 0", 100, 50, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        QN_PatternBrush brush;
+        brush.effectMode.SetValue(1);
+        brush.size.SetValue(c.sizeRaw);
+        const auto runtime = brush.CreateRuntimeObject();
+        auto& object = dynamic_cast<QN_BrushObj&>(*runtime);
+        compiled.AddRef();
+        object.Effect().CompiledEffect() = EffectHolder(&compiled);
+        dynamic_cast<QN_PatternBrush&>(object.Effect())
+            .TakePattern({{TextureHolder()}, {}, c.patternWidth, c.patternHeight});
+        EXPECT_EQ(object.NeedsBackground(), c.asks) << c.what;
+    }
     MakeCurrentDocument(nullptr);
     EXPECT_EQ(compiled.references, 1u) << "every runtime object let its effect go";
 }

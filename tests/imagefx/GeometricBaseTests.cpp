@@ -41,14 +41,6 @@ void ExpectLine(const LineEquation& line, float a, float b, float c, float toler
     EXPECT_NEAR(line.b, b, tolerance) << what;
     EXPECT_NEAR(line.c, c, tolerance) << what;
 }
-
-// Counts the notifications of the parameter it listens to.
-class NotificationCount : public MediaControl
-{
-public:
-    void OnChanged(MediaControl*) override { ++count; }
-    int count = 0;
-};
 } // namespace
 
 TEST(DirectionBase, DirectionOfTheAngleTurnsUpThePicture)

@@ -69,14 +69,6 @@ bool ReadInto(CountingEffect& effect, const std::vector<uint8_t>& bytes)
     return ReadRecordThenSentinel(
         bytes, [&](InArchive& archive, int version) { return effect.Read(archive, version); });
 }
-
-std::vector<uint8_t> WrittenWithSentinel(const QN_FX_Constructor& effect)
-{
-    return Written([&](OutArchive& archive) {
-        effect.Write(archive);
-        archive->WriteInt(kSentinel);
-    });
-}
 } // namespace
 
 TEST(ImageEffect, DefaultsOfANewEffect)

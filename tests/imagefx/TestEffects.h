@@ -3,6 +3,8 @@
 #pragma once
 
 #include "document/archive/Archive.h"
+#include "document/archive/ResourceBuffer.h"
+#include "document/timelines/Timing.h"
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/geometric/CentreEffect.h"
 #include "imagefx/geometric/DirectionEffect.h"
@@ -76,4 +78,45 @@ bool ReadRecordThenSentinel(const std::vector<uint8_t>& bytes, Read read)
     return archive.ReadRecordHeader(version) && read(archive, version) &&
            stream.ReadInt(sentinel) && sentinel == kSentinel && buffer.AtEnd();
 }
+
+// Reads one object by its class name through the main registry, as a slide reads its objects;
+// null unless the record read cleanly up to the sentinel after it.
+inline std::unique_ptr<QN_ABObj_Constructor> ReadRegisteredThenSentinel(
+    const std::vector<uint8_t>& bytes)
+{
+    ResourceBuffer buffer(bytes.data(), bytes.size());
+    QN_IOF_R stream(&buffer);
+    InArchive archive(&stream);
+    auto object = archive.ReadObjectByClassName();
+    int sentinel = 0;
+    if (!object || archive.Failed() || !stream.ReadInt(sentinel) || sentinel != kSentinel ||
+        !buffer.AtEnd())
+        return nullptr;
+    return object;
+}
+
+// The object's record, then the sentinel.
+inline std::vector<uint8_t> WrittenWithSentinel(const QN_IOF_Item& item)
+{
+    return Written([&](OutArchive& archive) {
+        item.Write(archive);
+        archive->WriteInt(kSentinel);
+    });
+}
+
+// A time line held at one intensity.
+class FixedIntensityLine : public QVI_Timing
+{
+public:
+    explicit FixedIntensityLine(float intensity) { m_intensity = intensity; }
+    void Write(OutArchive&) const override {}
+};
+
+// Counts the notifications of the parameter it listens to.
+class NotificationCount : public MediaControl
+{
+public:
+    void OnChanged(MediaControl*) override { ++count; }
+    int count = 0;
+};
 } // namespace imagefx_test

@@ -16,19 +16,6 @@ constexpr uint32_t kGrey = 200;
 constexpr int kHalfGrey = 100;
 constexpr int kTolerance = 2;
 
-std::vector<std::unique_ptr<QN_ABObj_Constructor>> Objects()
-{
-    return {};
-}
-
-template <class First, class... Rest>
-std::vector<std::unique_ptr<QN_ABObj_Constructor>> Objects(First first, Rest... rest)
-{
-    auto objects = Objects(std::move(rest)...);
-    objects.insert(objects.begin(), std::move(first));
-    return objects;
-}
-
 // Left and right quarter of the back buffer, away from the middle.
 constexpr UINT kLeftX = kSide / 4;
 constexpr UINT kRightX = 3 * kSide / 4;

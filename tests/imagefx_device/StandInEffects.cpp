@@ -57,6 +57,18 @@ std::unique_ptr<QVI_RenderObj> GreenLeftHalf::CreateRuntimeObject() const
     return std::make_unique<GreenLeftHalfRuntime>(std::make_unique<GreenLeftHalf>(*this));
 }
 
+namespace
+{
+HRESULT LoadSlide(const std::vector<uint8_t>& bytes, EffectSlide& built)
+{
+    const HRESULT hr = ReadDocument(bytes.data(), bytes.size(), built.document);
+    if (FAILED(hr))
+        return hr;
+    built.slide = built.document.show->Slides()[0].Get();
+    return S_OK;
+}
+} // namespace
+
 HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const SlidePicture& picture,
                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
                          EffectSlide& built)
@@ -64,16 +76,49 @@ HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const Slide
     scene_test::MakeUnitCurrent(device, view);
     const uint32_t grey = picture.grey;
     const uint32_t rgb = grey << 16 | grey << 8 | grey;
-    const auto bytes = scene_test::SolidDocument({{picture.width, picture.height, rgb, 1, 10, 1}});
-    const HRESULT hr = ReadDocument(bytes.data(), bytes.size(), built.document);
+    const HRESULT hr = LoadSlide(
+        scene_test::SolidDocument({{picture.width, picture.height, rgb, 1, 10, 1}}), built);
     if (FAILED(hr))
         return hr;
-    built.slide = built.document.show->Slides()[0].Get();
+    BuildWithObjects(built, std::move(objects));
+    return S_OK;
+}
+
+HRESULT LoadPictureSlide(IDirect3DDevice9* device, ScreenView& view, const Picture& picture,
+                         EffectSlide& built)
+{
+    scene_test::MakeUnitCurrent(device, view);
+    return LoadSlide(scene_test::PictureDocument(
+                         {{QN_SafePtr<QN_2D_Light>(new QN_2D_Light), picture, 1, 10, 1}}),
+                     built);
+}
+
+void BuildWithObjects(EffectSlide& built,
+                      std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects)
+{
     for (auto& object : objects)
         built.slide->DrawnList().push_back(std::move(object));
     built.slide->Build();
     built.slide->SetPicturePosition(kPictureStretch);
-    return S_OK;
+}
+
+Picture BlockPicture(uint32_t width, uint32_t height, uint8_t grey, uint8_t blockGrey,
+                     uint32_t left, uint32_t right)
+{
+    Picture picture{width, height, 3, {}};
+    picture.pixels.reserve(size_t(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+            picture.pixels.insert(picture.pixels.end(), 3,
+                                  x >= left && x < right ? blockGrey : grey);
+    }
+    return picture;
+}
+
+FileLinkValue InTestModule(const QN_FileLink3& link)
+{
+    return {u"common_res_test.dll", link.Stamp()};
 }
 
 scene_test::Frame EffectSlide::Draw(const TestDevice& device, float time)

@@ -5,6 +5,7 @@
 
 #include "document/objects/RenderObject.h"
 #include "imagefx/base/ImageEffect.h"
+#include "tools/picture-maker/PngWriter.h"
 #include "show/slides/SlideContainer.h"
 #include "tests/scene/SceneTestSupport.h"
 
@@ -18,6 +19,20 @@ constexpr int kPostProcess = 1;
 constexpr int kBackgroundPicture = 0;
 // What the back buffer holds before each frame: magenta.
 constexpr D3DCOLOR kLeftoverColour = 0xFFFF00FFu;
+
+// The scene objects of a slide, the first drawn last.
+inline std::vector<std::unique_ptr<QN_ABObj_Constructor>> Objects()
+{
+    return {};
+}
+
+template <class First, class... Rest>
+std::vector<std::unique_ptr<QN_ABObj_Constructor>> Objects(First first, Rest... rest)
+{
+    auto objects = Objects(std::move(rest)...);
+    objects.insert(objects.begin(), std::move(first));
+    return objects;
+}
 
 // Draws through the shared tail: the background quad through "Main" or "MainFX".
 class StandInEffect : public QN_FX_Constructor
@@ -74,6 +89,21 @@ struct SlidePicture
 HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const SlidePicture& picture,
                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
                          EffectSlide& built);
+
+// The same in two steps, for objects that need the loaded document first: a document of one
+// slide showing the picture, loaded and current; then the objects put on the slide and built.
+HRESULT LoadPictureSlide(IDirect3DDevice9* device, ScreenView& view, const Picture& picture,
+                         EffectSlide& built);
+void BuildWithObjects(EffectSlide& built,
+                      std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects);
+
+// An RGB picture of one grey with a block of another grey between the columns left (included)
+// and right (excluded), the whole height.
+Picture BlockPicture(uint32_t width, uint32_t height, uint8_t grey, uint8_t blockGrey,
+                     uint32_t left, uint32_t right);
+
+// The link's resource of the tests' module instead of "common_res.dll": the same id.
+FileLinkValue InTestModule(const QN_FileLink3& link);
 
 // The clone inside the runtime object at the index of the slide's drawn objects.
 QN_FX_Constructor& BuiltEffect(const EffectSlide& built, size_t index);

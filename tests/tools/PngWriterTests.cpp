@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -221,6 +222,50 @@ TEST(BuiltinPictureDrawing, WavesAre512SquareTileAndSpanTheRange)
     const auto [low, high] = std::minmax_element(waves.pixels.begin(), waves.pixels.end());
     EXPECT_LT(*low, 40);
     EXPECT_GT(*high, 215);
+}
+
+// The water's bump picture holds the slopes of the lake's wave heights: where the heights rise
+// to the right red is above 128, where they rise downwards green is; the steepest slope takes
+// the whole byte range, blue is 255 throughout, and the slopes tile like the heights.
+TEST(BuiltinPictureDrawing, WaterBumpHoldsTheSlopesOfTheWaveHeights)
+{
+    const Picture bump = BuiltinPictures::WaterBump();
+    ASSERT_TRUE(bump.IsConsistent());
+    ASSERT_EQ(bump.width, 256u);
+    ASSERT_EQ(bump.height, 256u);
+    ASSERT_EQ(bump.channels, 3u);
+    const Picture waves = BuiltinPictures::Waves(); // the same heights at twice the side
+    const auto height = [&](uint32_t x, uint32_t y) {
+        return int(waves.pixels[(y % 512) * 512 + x % 512]);
+    };
+    const auto channel = [&](uint32_t x, uint32_t y, int c) {
+        return int(bump.pixels[(y * 256 + x) * 3 + c]);
+    };
+    int agreeing = 0, compared = 0, lowest = 255, highest = 0;
+    for (uint32_t y = 0; y < 256; ++y)
+    {
+        for (uint32_t x = 0; x < 256; ++x)
+        {
+            ASSERT_EQ(channel(x, y, 2), 255) << x << ", " << y;
+            const int alongX = height(2 * x + 2, 2 * y) - height(2 * x + 510, 2 * y);
+            const int alongY = height(2 * x, 2 * y + 2) - height(2 * x, 2 * y + 510);
+            for (const auto& [rise, value] :
+                 {std::pair{alongX, channel(x, y, 0)}, std::pair{alongY, channel(x, y, 1)}})
+            {
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+                if (std::abs(rise) < 8)
+                    continue; // too flat for the byte heights to tell the sign
+                ++compared;
+                agreeing += (rise > 0) == (value > 128);
+            }
+        }
+    }
+    ASSERT_GT(compared, 10000);
+    EXPECT_EQ(agreeing, compared) << "a slope's sign differs from the heights'";
+    EXPECT_TRUE(lowest == 1 || highest == 255) << "the steepest slope takes a whole half range";
+    EXPECT_LE(lowest, 10);
+    EXPECT_GE(highest, 245);
 }
 
 TEST(BuiltinPictureDrawing, SplashIsAnRgbSquareBrightInTheMiddle)

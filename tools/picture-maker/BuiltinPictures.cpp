@@ -25,6 +25,33 @@ constexpr PlaneWave kWaves[] = {
     {3, 1, 0.16, 0.0}, {-2, 5, 0.12, 1.3},  {7, -4, 0.08, 2.1},
     {1, 9, 0.06, 4.0}, {12, 7, 0.035, 0.7}, {-15, 11, 0.025, 5.2},
 };
+
+// The wave height at pixel (x, y) of a square picture of the side: every wave runs a whole
+// number of cycles across it, so the heights tile without a seam at any side.
+double WaveHeight(int x, int y, uint32_t side)
+{
+    double height = 0.5;
+    for (const auto& wave : kWaves)
+    {
+        const double cycles = (wave.cyclesX * double(x) + wave.cyclesY * double(y)) / side;
+        height += wave.amplitude * std::sin(kTwoPi * cycles + wave.phase);
+    }
+    return height;
+}
+
+// x wrapped into [0, side), so that slopes at the edges reach across the seam.
+int Wrapped(int x, uint32_t side)
+{
+    const int n = static_cast<int>(side);
+    return (x % n + n) % n;
+}
+
+// 128 + 127 x the slope as a fraction of the steepest: a signed value stored as a byte.
+uint8_t SlopeByte(double slope, double steepest)
+{
+    const double fraction = steepest > 0.0 ? slope / steepest : 0.0;
+    return static_cast<uint8_t>(std::lround(128.0 + 127.0 * fraction));
+}
 } // namespace
 
 Picture BuiltinPictures::Splash()
@@ -57,16 +84,42 @@ Picture BuiltinPictures::Waves()
     for (uint32_t y = 0; y < kWaveSide; ++y)
     {
         for (uint32_t x = 0; x < kWaveSide; ++x)
+            picture.pixels.push_back(ToByte(WaveHeight(int(x), int(y), kWaveSide)));
+    }
+    return picture;
+}
+
+Picture BuiltinPictures::WaterBump()
+{
+    const uint32_t side = kWaterBumpSide;
+    std::vector<double> heights(size_t(side) * side);
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        for (uint32_t x = 0; x < side; ++x)
+            heights[size_t(y) * side + x] = WaveHeight(int(x), int(y), side);
+    }
+    const auto at = [&](int x, int y) {
+        return heights[size_t(Wrapped(y, side)) * side + size_t(Wrapped(x, side))];
+    };
+    std::vector<double> slopes(heights.size() * 2);
+    double steepest = 0.0;
+    for (int y = 0; y < int(side); ++y)
+    {
+        for (int x = 0; x < int(side); ++x)
         {
-            double height = 0.5;
-            for (const auto& wave : kWaves)
-            {
-                const double cycles =
-                    (wave.cyclesX * double(x) + wave.cyclesY * double(y)) / kWaveSide;
-                height += wave.amplitude * std::sin(kTwoPi * cycles + wave.phase);
-            }
-            picture.pixels.push_back(ToByte(height));
+            const size_t i = (size_t(y) * side + size_t(x)) * 2;
+            slopes[i] = (at(x + 1, y) - at(x - 1, y)) / 2.0;
+            slopes[i + 1] = (at(x, y + 1) - at(x, y - 1)) / 2.0;
+            steepest = std::max({steepest, std::fabs(slopes[i]), std::fabs(slopes[i + 1])});
         }
+    }
+    Picture picture{side, side, 3, {}};
+    picture.pixels.reserve(size_t(side) * side * 3);
+    for (size_t i = 0; i < slopes.size(); i += 2)
+    {
+        picture.pixels.push_back(SlopeByte(slopes[i], steepest));
+        picture.pixels.push_back(SlopeByte(slopes[i + 1], steepest));
+        picture.pixels.push_back(255);
     }
     return picture;
 }

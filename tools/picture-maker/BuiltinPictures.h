@@ -29,4 +29,11 @@ public:
     // bottom and clear at the top, white-yellow at their roots and red at their tips, tiling
     // across (whole cycles in u). RGBA.
     static Picture FlameTongues();
+
+    static constexpr uint32_t kWaterBumpSide = 256;
+
+    // "common_res.dll" 89, the water effect's bump picture: the slopes of the same tiling
+    // waves, taken across the seam, as 128 + 127 x slope / steepest slope in red (along x) and
+    // green (along y), blue 255. RGB, so it tiles too.
+    static Picture WaterBump();
 };

@@ -1,5 +1,5 @@
-// quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png: writes the program's own
-// pictures and the stand-ins of the module's pictures.
+// quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png WATER_BUMP.png: writes the
+// program's own pictures and the stand-ins of the module's pictures.
 #include "tools/picture-maker/BuiltinPictures.h"
 
 #include <cstdio>
@@ -24,15 +24,17 @@ bool WritePng(const std::string& path, const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 6)
     {
         std::fprintf(stderr,
-                     "usage: quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png\n");
+                     "usage: quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png "
+                     "WATER_BUMP.png\n");
         return 2;
     }
     const bool ok = WritePng(argv[1], BuiltinPictures::Splash()) &&
                     WritePng(argv[2], BuiltinPictures::Waves()) &&
                     WritePng(argv[3], BuiltinPictures::FlameBumpMap()) &&
-                    WritePng(argv[4], BuiltinPictures::FlameTongues());
+                    WritePng(argv[4], BuiltinPictures::FlameTongues()) &&
+                    WritePng(argv[5], BuiltinPictures::WaterBump());
     return ok ? 0 : 1;
 }
