@@ -16,3 +16,6 @@ struct FrameClock
 // is current. One frame at most per call. An index past the durations (the list shrank)
 // starts again at frame 0.
 void AdvanceFrame(const std::vector<float>& durations, float t, FrameClock& state);
+// The same step for a sequence played backwards: the previous frame (wrapping to the last)
+// becomes current.
+void RetreatFrame(const std::vector<float>& durations, float t, FrameClock& state);

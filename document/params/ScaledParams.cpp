@@ -90,6 +90,16 @@ void MediaSpeedParam::ResetClock()
     m_lastTime = 0.0f;
 }
 
+void MediaSpeedParam::CopyMappingAndClock(const MediaSpeedParam& source)
+{
+    value = source.value;
+    SetMapping(source.Scale(), source.Offset());
+    m_step = source.m_step;
+    m_total = source.m_total;
+    m_lastTime = source.m_lastTime;
+    Notify(nullptr);
+}
+
 TimeParam::TimeParam(unsigned int hundredths) : UINTSclaleTo<float>(hundredths)
 {
     SetMapping(0.01f, 0.0f);

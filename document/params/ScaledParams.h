@@ -61,6 +61,9 @@ public:
     float Advance(float now);
     // Clears the running total and the last time.
     void ResetClock();
+    // Takes the source's raw value, mapping and clock (step, running total, last time), then
+    // tells every listener, also when nothing changed.
+    void CopyMappingAndClock(const MediaSpeedParam& source);
 
     float Step() const { return m_step; }
     float Total() const { return m_total; }

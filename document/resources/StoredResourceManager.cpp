@@ -32,9 +32,19 @@ bool StoredResourceManager::CollectDataLink(const QN_FileLink3& link)
     return true;
 }
 
+void StoredResourceManager::StoreFrameFiles(const FileLinkValue& link,
+                                            std::vector<ImageFrameData> frames)
+{
+    m_frameFiles[link] = std::move(frames);
+}
+
 // Frame durations come only with the record read; a picture collected again keeps them.
 bool StoredResourceManager::CollectImageLink(const QN_FileLink3& link)
 {
-    m_store.CollectImage(link.Value(), {});
+    const auto frames = m_frameFiles.find(link.Value());
+    if (frames != m_frameFiles.end())
+        m_store.CollectFrameFiles(link.Value(), {}, frames->second);
+    else
+        m_store.CollectImage(link.Value(), {});
     return true;
 }

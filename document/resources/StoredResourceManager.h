@@ -21,6 +21,9 @@ public:
 
     // A copy of a resource, stored under its link for the objects' writes to collect.
     void StoreBlob(const FileLinkValue& link, ResourceBlob blob);
+    // The frames of a picture whose users decode it frame by frame (the particle pictures),
+    // stored under its link: collecting the link writes them as the document's frame files.
+    void StoreFrameFiles(const FileLinkValue& link, std::vector<ImageFrameData> frames);
 
     bool CollectDataLink(const QN_FileLink3& link) override;
     bool CollectImageLink(const QN_FileLink3& link) override;
@@ -29,4 +32,5 @@ public:
 
 private:
     DocResStore m_store;
+    LinkFrameTable m_frameFiles;
 };

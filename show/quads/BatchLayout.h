@@ -22,6 +22,9 @@ constexpr uint32_t kPCTFvf = 0x142;
 
 // Quads one batch holds: 4 x 16383 = 65532 vertices stay addressable by 16-bit indices.
 constexpr uint32_t kMaxQuadsPerBatch = 0x3fff;
+// Quads one sprite array (QN_SpriteArrayT) can hold: 16384 x 4 = 65536 vertices, the reach of
+// 16-bit indices.
+constexpr uint32_t kMaxSpritesPerArray = 16384;
 constexpr uint32_t kIndicesPerQuad = 6;
 constexpr uint32_t kVerticesPerQuad = 4;
 

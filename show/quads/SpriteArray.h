@@ -57,6 +57,3 @@ public:
     // cannot address (more than 16384 quads) is refused with E_INVALIDARG and leaves no buffers.
     HRESULT CreateBuffers(uint32_t n);
 };
-
-// Quads one sprite array can hold: 16384 x 4 = 65536 vertices, the reach of 16-bit indices.
-constexpr uint32_t kMaxSpritesPerArray = 16384;

@@ -62,3 +62,40 @@ TEST(AdvanceFrame, EdgeCases)
         EXPECT_FLOAT_EQ(state.clock, c.expected.clock) << c.fault;
     }
 }
+
+TEST(RetreatFrame, StepsToThePreviousFrameAndWrapsToTheLast)
+{
+    const std::vector<float> durations = {0.5f, 1.0f, 0.2f};
+    const struct
+    {
+        const char* fault;
+        float t;
+        uint32_t index;
+        float clock;
+    } steps[] = {
+        {"0.4 s is within frame 0's 0.5 s", 0.4f, 0, 0.0f},
+        {"0.6 s: back from the first frame to the last", 0.6f, 2, 0.6f},
+        {"0.7 s: frame 2 has had 0.1 of its 0.2 s", 0.7f, 2, 0.6f},
+        {"0.9 s: frame 2 is over, on to frame 1", 0.9f, 1, 0.9f},
+        {"0.5 s: time went backwards, the clock restarts on frame 1", 0.5f, 1, 0.5f},
+        {"2.0 s: a long gap moves one frame only", 2.0f, 0, 2.0f},
+    };
+    FrameClock state;
+    for (const auto& s : steps)
+    {
+        RetreatFrame(durations, s.t, state);
+        EXPECT_EQ(state.index, s.index) << s.fault;
+        EXPECT_FLOAT_EQ(state.clock, s.clock) << s.fault;
+    }
+}
+
+TEST(RetreatFrame, EdgeCases)
+{
+    FrameClock none{0.0f, 3};
+    RetreatFrame({}, 5.0f, none);
+    EXPECT_EQ(none.index, 3u) << "no durations: the frame stays";
+
+    FrameClock past{0.0f, 7};
+    RetreatFrame({0.5f, 1.0f}, 0.6f, past);
+    EXPECT_EQ(past.index, 1u) << "an index past the durations starts again at 0, then steps back";
+}

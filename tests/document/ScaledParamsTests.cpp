@@ -1,5 +1,6 @@
 #include "document/maths/Random.h"
 #include "document/params/ScaledParams.h"
+#include "tests/document/CountingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,28 @@ TEST(MediaSpeedParam, AdvanceClampsTheStepAndRestartsABackwardsClock)
         EXPECT_FLOAT_EQ(speed.LastTime(), c.lastTime) << c.fault;
         EXPECT_NEAR(speed.Total(), totalBefore + c.step, 1e-6f) << c.fault;
     }
+}
+
+TEST(MediaSpeedParam, CopyMappingAndClockTakesTheWholeClockAndTellsEveryone)
+{
+    MediaSpeedParam source(250);
+    source.SetMapping(0.01f, 0.5f);
+    source.Advance(3.0f);
+    source.Advance(3.1f);
+    MediaSpeedParam target(250); // the same raw value: a plain SetValue would tell nobody
+    CountingListener listener;
+    target.AppendListener(&listener);
+
+    target.CopyMappingAndClock(source);
+    EXPECT_FLOAT_EQ(target.Result(), 3.0f) << "mapping not taken or result not recomputed";
+    EXPECT_FLOAT_EQ(target.Scale(), 0.01f);
+    EXPECT_FLOAT_EQ(target.Offset(), 0.5f);
+    EXPECT_FLOAT_EQ(target.Step(), source.Step()) << "the step was not copied";
+    EXPECT_FLOAT_EQ(target.Total(), source.Total()) << "the running total was not copied";
+    EXPECT_FLOAT_EQ(target.LastTime(), 3.1f) << "the last time was not copied";
+    EXPECT_EQ(listener.calls, 1) << "an unchanged raw value must still be announced";
+    EXPECT_NEAR(target.Advance(3.2f), 0.1f * 3.0f, 1e-5f) << "the copied clock does not run on";
+    target.RemoveListener(&listener);
 }
 
 TEST(TimeRange, PickSecondsStaysInTheRange)

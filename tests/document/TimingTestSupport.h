@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace timing_test
@@ -148,8 +149,9 @@ private:
 class Reader
 {
 public:
-    explicit Reader(const Bytes& bytes)
-        : m_bytes(bytes.Get()), m_buffer(m_bytes.data(), m_bytes.size()), m_stream(&m_buffer),
+    explicit Reader(const Bytes& bytes) : Reader(bytes.Get()) {}
+    explicit Reader(std::vector<uint8_t> bytes)
+        : m_bytes(std::move(bytes)), m_buffer(m_bytes.data(), m_bytes.size()), m_stream(&m_buffer),
           archive(&m_stream)
     {
     }

@@ -96,6 +96,8 @@ int main(int argc, char** argv)
         seeds.push_back(wave);
         seeds.push_back(WriteSoundDocument(wave));
     }
+    // A particle system: the starfield, its render block and its base record.
+    seeds.push_back(WriteStarfieldDocument(4, 3, 2));
     for (size_t i = 0; i < seeds.size(); ++i)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);

@@ -4,12 +4,15 @@
 #include "particles/emitters/Emitters.h"
 #include "show/view/ScreenView.h"
 #include "tests/document/CountingListener.h"
+#include "tests/particles/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+using particle_test::ViewOfPicture;
 
 namespace
 {
@@ -51,19 +54,6 @@ D3DXVECTOR3 ReplayOffset(float length, float minDegrees, float maxDegrees)
     const double radians = degrees * 3.14159265358979 / 180.0;
     return D3DXVECTOR3(static_cast<float>(length * std::cos(radians)),
                        static_cast<float>(-length * std::sin(radians)), 0.0f);
-}
-
-ScreenView ViewOfPicture(uint32_t width, uint32_t height)
-{
-    ViewQuadDesc desc;
-    desc.quad.SetRect(0, 0, 800, 600);
-    desc.pictureWidth = width;
-    desc.pictureHeight = height;
-    desc.renderTarget = {800, 600};
-    desc.backBuffer = {800, 600};
-    ScreenView view;
-    view.SetViewQuad(desc, static_cast<float>(width), static_cast<float>(height));
-    return view;
 }
 } // namespace
 

@@ -10,7 +10,9 @@
 #include "show/slides/SlideShow.h"
 #include "sound/ToneWave.h"
 #include "sound/WavSound.h"
+#include "particles/systems/Starfield.h"
 #include "tools/picture-maker/PngWriter.h"
+#include "tools/picture-maker/SpritePictures.h"
 
 #include <cmath>
 #include <string>
@@ -22,6 +24,8 @@ constexpr int kBlurEffectId = 202;
 constexpr int kParticleEffectId = 185;
 // Stamps of the stored pictures: fixed, so the document is the same on every build.
 constexpr int64_t kPictureStamp = 1700000000;
+// The side of the stars' soft dot, in pixels.
+constexpr uint32_t kDotSide = 32;
 
 using Shade = void (*)(float u, float v, uint8_t* rgb);
 
@@ -90,6 +94,16 @@ void PoolFloor(float u, float v, uint8_t* rgb)
     rgb[0] = Channel((grout ? 0.75f : 0.1f + 0.1f * v) + light);
     rgb[1] = Channel((grout ? 0.8f : 0.45f + 0.15f * u) + light);
     rgb[2] = Channel((grout ? 0.8f : 0.75f) + light);
+}
+
+// Deep space, a little lighter towards the middle: the ground of the starfield.
+void Space(float u, float v, uint8_t* rgb)
+{
+    const float du = u - 0.5f, dv = v - 0.5f;
+    const float glow = std::exp(-(du * du + dv * dv) * 6.0f);
+    rgb[0] = Channel(0.01f + 0.04f * glow);
+    rgb[1] = Channel(0.01f + 0.03f * glow);
+    rgb[2] = Channel(0.04f + 0.10f * glow);
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -246,6 +260,33 @@ QN_SafePtr<QN_2D_Light> TunedWaterRingLayer()
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
+// A flight through space over the slide's picture: stars born all over it stream from its
+// middle, the field turning slowly, each star the stored soft dot added to what lies below.
+void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+                  StoredResourceManager& resources)
+{
+    // The render block makes its texture records from the document's frame files.
+    const FileLinkValue dot{u"C:\\Quorrix\\Demo\\soft-dot.png", kPictureStamp};
+    const std::vector<uint8_t> png = PngWriter::Encode(SoftDot(dotSide));
+    ImageFrameData frame;
+    frame.Assign(png.data(), static_cast<int32_t>(png.size()));
+    resources.StoreFrameFiles(dot, {frame});
+    auto field = std::make_unique<QVI_ThroughSpaceCtrl>();
+    field->name = u"Starfield";
+    const D3DXVECTOR3 middle(width / 2.0f, height / 2.0f, 0.0f);
+    field->emitter.area.SetCentred(static_cast<float>(width), static_cast<float>(height), middle);
+    field->centre.value = middle;
+    field->emitter.rate.value = 400;
+    field->flightSpeed.value = 100;
+    field->rotationSpeed.value = 10;
+    ParticleRenderBlock& look = field->renderBlock;
+    look.pictures.value.links.push_back(QN_ImageFileLink(QN_FileLink3(dot)));
+    look.effectLink = QN_HLSLEffectFile(kParticleEffectId, kModule);
+    look.particleSize.value = 12;
+    look.blendMode.value = ParticleLook::kBlendSum;
+    slide.DrawnList().push_back(std::move(field));
+}
+
 // No record of the show names the effects yet: they are collected here, for the objects that
 // will draw through them.
 void StoreEffect(StoredResourceManager& resources, int id, const std::vector<uint8_t>& bytes)
@@ -255,6 +296,12 @@ void StoreEffect(StoredResourceManager& resources, int id, const std::vector<uin
     const QN_HLSLEffectFile link(id, kModule);
     StoreBytes(resources, link.Value(), ResourceBlob(id, kModule), bytes);
     resources.CollectDataLink(link);
+}
+
+void StoreEffects(StoredResourceManager& stored, const DemoResources& resources)
+{
+    StoreEffect(stored, kBlurEffectId, resources.blurEffect);
+    StoreEffect(stored, kParticleEffectId, resources.particleEffect);
 }
 } // namespace
 
@@ -269,6 +316,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
          QNM_Camera::kModeOff, 100},
         {u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, Aurora, 2.0f, 9.0f, 1.0f,
          QNM_Camera::kModeDrift, 115},
+        {u"Starfield", u"C:\\Quorrix\\Demo\\space.png", 800, 600, Space, 1.0f, 12.0f, 1.0f,
+         QNM_Camera::kModeOff, 100},
     };
     const SlideSettings pool = {
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
@@ -280,9 +329,9 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, stored, WaterRingLayer()));
     AddSound(*show.Slides()[3], stored, u"Chime", {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
+    AddStarfield(*show.Slides().back(), 800, 600, kDotSide, stored);
     AddPlaylist(show);
-    StoreEffect(stored, kBlurEffectId, resources.blurEffect);
-    StoreEffect(stored, kParticleEffectId, resources.particleEffect);
+    StoreEffects(stored, resources);
     return WriteDocument(show, stored);
 }
 
@@ -342,4 +391,25 @@ std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave)
     AddSound(*show.Slides().front(), resources, u"Sound",
              {u"C:\\Quorrix\\Sound\\sound.wav", kPictureStamp}, wave);
     return WriteDocument(show, resources);
+}
+
+std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pictureHeight,
+                                            uint32_t dotSide, const DemoResources& resources)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager stored;
+    const SlideSettings wanted = {u"Starfield",
+                                  u"C:\\Quorrix\\Demo\\space.png",
+                                  pictureWidth,
+                                  pictureHeight,
+                                  Space,
+                                  1.0f,
+                                  12.0f,
+                                  1.0f,
+                                  QNM_Camera::kModeOff,
+                                  100};
+    show.Slides().push_back(MakeSlide(wanted, stored));
+    AddStarfield(*show.Slides()[0], pictureWidth, pictureHeight, dotSide, stored);
+    StoreEffects(stored, resources);
+    return WriteDocument(show, stored);
 }

@@ -31,3 +31,8 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
 // A document of one small slide that plays a WAV sound of the given bytes, stored under its link
 // (the fuzzer's seeds of stored sounds).
 std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave);
+
+// A document of one slide, the demo's starfield over a picture of the given size, its stars a
+// soft dot of the given side, with the effects given.
+std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pictureHeight,
+                                            uint32_t dotSide, const DemoResources& resources = {});

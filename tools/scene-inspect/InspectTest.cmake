@@ -13,8 +13,9 @@ function(expect_inspect path expected_rc expected_text)
     endif()
 endfunction()
 
-expect_inspect(${DOCUMENT} 0 "5 slides")
+expect_inspect(${DOCUMENT} 0 "6 slides")
 expect_inspect(${DOCUMENT} 0 "layer QN_WaterRingLight v2")
+expect_inspect(${DOCUMENT} 0 "QVI_ThroughSpaceCtrl v3 \"Starfield\"")
 expect_inspect(${DOCUMENT} 0 "camera path (3 path points)")
 
 file(MAKE_DIRECTORY ${SCRATCH})

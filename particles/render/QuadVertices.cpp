@@ -1,0 +1,73 @@
+#include "particles/render/QuadVertices.h"
+
+#include <utility>
+
+namespace
+{
+uint32_t ChannelByte(float fraction)
+{
+    if (fraction >= 1.0f)
+        return 255;
+    if (!(fraction > 0.0f))
+        return 0; // zero, below, or a NaN
+    return static_cast<uint32_t>(fraction * 255.0f + 0.5f);
+}
+} // namespace
+
+QuadTexCoords BaseTexCoords(float widthRatio, float heightRatio, bool mirrorU, bool mirrorV)
+{
+    float left = 0.0f, right = widthRatio;
+    float top = 0.0f, bottom = heightRatio;
+    if (mirrorU)
+        std::swap(left, right);
+    if (mirrorV)
+        std::swap(top, bottom);
+    return {{left, left, right, right}, {bottom, top, bottom, top}};
+}
+
+void WriteQuadTexCoords(DX_V::PCT* quad, const QuadTexCoords& coords)
+{
+    for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
+    {
+        quad[i].u = coords.u[i];
+        quad[i].v = coords.v[i];
+    }
+}
+
+void WriteQuadCorners(DX_V::PCT* quad, const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
+                      const D3DXVECTOR3& heightAxis)
+{
+    const D3DXVECTOR3 halfWidth = widthAxis * 0.5f;
+    const D3DXVECTOR3 halfHeight = heightAxis * 0.5f;
+    const D3DXVECTOR3 corners[kVerticesPerQuad] = {
+        centre - halfWidth + halfHeight, centre - halfWidth - halfHeight,
+        centre + halfWidth + halfHeight, centre + halfWidth - halfHeight};
+    for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
+    {
+        quad[i].x = corners[i].x;
+        quad[i].y = corners[i].y;
+        quad[i].z = corners[i].z;
+    }
+}
+
+uint32_t PackQuadColour(COLORREF colour, unsigned char alphaByte, float opacityFactor)
+{
+    const uint32_t red = colour & 0xFF;
+    const uint32_t green = (colour >> 8) & 0xFF;
+    const uint32_t blue = (colour >> 16) & 0xFF;
+    const uint32_t alpha = ChannelByte(static_cast<float>(alphaByte) * opacityFactor / 255.0f);
+    return (alpha << 24) | (ChannelByte(red / 255.0f) << 16) | (ChannelByte(green / 255.0f) << 8) |
+           ChannelByte(blue / 255.0f);
+}
+
+void WriteQuadColour(DX_V::PCT* quad, uint32_t argb)
+{
+    for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
+        quad[i].colour = argb;
+}
+
+void WriteHiddenQuad(DX_V::PCT* quad)
+{
+    for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
+        quad[i] = DX_V::PCT{0.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f};
+}

@@ -1,0 +1,92 @@
+// The scene-object base of every particle system: a list of particles moved by
+// their routines, births left to the concrete system, and a render block that
+// turns the list into a batch of textured quads. The slide draws it through its
+// runtime object (QVI_ParticleSystemMech), which owns a clone of it; everything
+// that runs runs on that clone.
+#pragma once
+
+#include "document/objects/SceneObject.h"
+#include "document/params/ScaledParams.h"
+#include "document/platform/Platform.h"
+#include "particles/core/Particle.h"
+#include "particles/render/RenderBlock.h"
+#include "show/quads/BatchLayout.h"
+
+#include <cstdint>
+#include <memory>
+
+class InArchive;
+class OutArchive;
+class QN_2D_Light;
+class QVI_ParticleSystemMech;
+
+class QVI_ParticleSystemCtrl : public QN_ABObj_Constructor
+{
+public:
+    static constexpr int kVersion = 5;
+    // The kind every particle system answers.
+    static constexpr int kKind = 8;
+    // The most particles a system keeps alive: what one batch can draw.
+    static constexpr size_t kMaxLiveParticles = kMaxSpritesPerArray;
+    // The pre-warm's step, and the most steps it runs: ten minutes of the
+    // system's time. A sum of 0.1 s steps in single precision stops growing near
+    // 2^21 s, so a longer warm-up would never end.
+    static constexpr float kPreWarmStep = 0.1f;
+    static constexpr uint32_t kMaxPreWarmSteps = 6000;
+
+    QVI_ParticleSystemCtrl();
+    // The base part, the render block's look, the speed with its clock and the
+    // mech; the new list shares the source's particle records.
+    QVI_ParticleSystemCtrl(const QVI_ParticleSystemCtrl& other) = default;
+    ~QVI_ParticleSystemCtrl() override = default;
+
+    // "QVI_ParticleSystemCtrl", 5, the render-block version and the shape name,
+    // the render block, the speed, then the base record.
+    void Write(OutArchive& archive) const override;
+    // The record after its header: the render block in its own version (5) or the
+    // legacy layout (1 to 4), the speed (4 and 5), then the base record. The base
+    // reader's answer.
+    bool Read(InArchive& archive, int version);
+    // A header (its class name not checked), then Read with its version.
+    bool ReadBaseRecord(InArchive& archive);
+
+    int GetKind() const override { return kKind; }
+    // The restart of the runtime object: Reset.
+    void OnRestart() override { Reset(); }
+    // A QVI_ParticleSystemMech over a clone.
+    std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override;
+
+    // Keeps the mech; the render block resolves its textures and loads its effect
+    // and blur.
+    virtual void Attach(QVI_ParticleSystemMech& mech);
+    // One step at the object's local time: clocks, routines, births, vertices.
+    virtual void Update(float time);
+    // The render block draws batch 0.
+    virtual void Draw(QN_2D_Light& renderer);
+    virtual bool Query(int, int) { return false; }
+    virtual std::unique_ptr<QVI_ParticleSystemCtrl> Clone() const = 0;
+    // Adds the particles born in a step of dt seconds (also called with 0).
+    virtual void Emit(float dt) = 0;
+    virtual float GetPreWarmSeconds() const { return 5.0f; }
+
+    // A continuous time line pre-warms the system on top of what it has; any
+    // other kind starts it empty.
+    void Reset();
+    // The particles of a step that may still be born, so that no more live than
+    // one batch draws: due, at most the room left, never below 0.
+    int32_t CappedBirths(int32_t due) const;
+
+    ParticleRenderBlock renderBlock;
+    // The time factor of the whole system (raw 100: 1.0); its clock is the
+    // system's clock.
+    MediaSpeedParam speed{100};
+    QVI_ParticleList particles;
+
+protected:
+    QVI_ParticleSystemMech* Mech() const { return m_mech; }
+
+private:
+    bool ReadLegacyRenderFields(InArchive& archive, int version);
+
+    QVI_ParticleSystemMech* m_mech = nullptr;
+};
