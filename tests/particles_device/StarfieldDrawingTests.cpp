@@ -131,6 +131,16 @@ TEST_F(StarfieldDrawing, TheGlowTintsTheStarsSurroundingsInEveryGlowMode)
             << "glow mode " << mode << " drew no green glow (no glow: " << excess[0] << ")";
 }
 
+// A document's pass count runs a loop every frame: without a cap this frame would not end.
+TEST_F(StarfieldDrawing, AHugeGlowPassCountStillEndsTheFrame)
+{
+    Field().renderBlock.glowMode.value = ParticleRenderBlock::kGlowNormal;
+    Field().renderBlock.glowColour.value = kGreen;
+    Field().renderBlock.glowPasses.value = 0x7FFFFFFF;
+    DrawAt(0.0f);
+    EXPECT_GT(GreenExcess(DrawAt(1.5f)), 20000) << "no glow drawn";
+}
+
 TEST_F(StarfieldDrawing, TheGlowCapturesWithTheSystemsOwnBlendTechnique)
 {
     Field().renderBlock.glowMode.value = ParticleRenderBlock::kGlowNormal;
