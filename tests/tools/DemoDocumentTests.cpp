@@ -4,6 +4,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ResourceBuffer.h"
 #include "document/resources/StoredResourceManager.h"
+#include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
@@ -40,11 +41,40 @@ struct ReadBack
     const DocResRecord& Tables() const { return resources.Store().saved; }
 };
 
-bool IsPng(const ResourceBlob& blob)
+bool IsPng(const uint8_t* bytes, size_t size)
 {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return blob.Size() > sizeof(kSignature) &&
-           std::memcmp(blob.Bytes(), kSignature, sizeof(kSignature)) == 0;
+    return bytes && size > sizeof(kSignature) &&
+           std::memcmp(bytes, kSignature, sizeof(kSignature)) == 0;
+}
+
+bool IsPng(const ResourceBlob& blob)
+{
+    return IsPng(blob.Bytes(), blob.Size());
+}
+
+// The particle systems' pictures are frame files: their texture records are made from those.
+size_t ExpectParticlePicturesStored(const QN_SlideContainer& slide, const DocResRecord& tables)
+{
+    size_t systems = 0;
+    for (const auto& object : slide.DrawnList())
+    {
+        const auto* system = dynamic_cast<const QVI_ParticleSystemCtrl*>(object.get());
+        if (!system)
+            continue;
+        ++systems;
+        for (const QN_ImageFileLink& link : system->renderBlock.pictures.value.links)
+        {
+            const auto frames = tables.frameFiles.find(link.Value());
+            const bool stored = frames != tables.frameFiles.end() && frames->second.size() == 1;
+            EXPECT_TRUE(stored) << "no frame file of a particle picture";
+            if (!stored)
+                continue;
+            const ImageFrameData& frame = frames->second.front();
+            EXPECT_TRUE(IsPng(frame.Bytes(), static_cast<size_t>(frame.ByteCount())));
+        }
+    }
+    return systems;
 }
 } // namespace
 
@@ -57,9 +87,10 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     ASSERT_TRUE(document.Read(WriteDemoDocument(effects)));
     const DocResRecord& tables = document.Tables();
 
-    size_t sounds = 0;
+    size_t sounds = 0, systems = 0;
     for (const auto& slide : document.show.Slides())
     {
+        systems += ExpectParticlePicturesStored(*slide, tables);
         const FileLinkValue& picture = slide->Layer()->BackgroundLink().Value();
         const auto stored = tables.imageBlobs.find(picture);
         ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of the picture of a slide";
@@ -79,6 +110,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         }
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
+    EXPECT_EQ(systems, 1u) << "the demo's starfield was not read back";
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
