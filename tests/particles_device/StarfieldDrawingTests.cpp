@@ -131,6 +131,33 @@ TEST_F(StarfieldDrawing, TheGlowTintsTheStarsSurroundingsInEveryGlowMode)
             << "glow mode " << mode << " drew no green glow (no glow: " << excess[0] << ")";
 }
 
+// A black glow tells the two glow draws apart: drawn normally it covers the picture round the
+// stars; screened over the picture below (mode 2 over the captured slide, mode 3 over the
+// layer's own picture) it leaves every pixel as it was.
+TEST_F(StarfieldDrawing, OnlyTheNormalGlowCoversThePictureBelow)
+{
+    Field().renderBlock.glowColour.value = 0x000000;
+    Field().flightSpeed.SetValue(0);
+    Field().rotationSpeed.SetValue(0);
+    DrawAt(0.0f);
+    Frame frames[4];
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        Field().renderBlock.glowMode.value = mode;
+        frames[mode] = DrawAt(1.5f + mode);
+    }
+    const auto darkened = [&](const Frame& frame) {
+        int pixels = 0;
+        for (UINT y = 0; y < frame.height; ++y)
+            for (UINT x = 0; x < frame.width; ++x)
+                pixels += Blue(frames[0], x, y) - Blue(frame, x, y) > 2 ? 1 : 0;
+        return pixels;
+    };
+    EXPECT_GT(darkened(frames[1]), 2000) << "glow mode 1 did not draw its glow normally";
+    EXPECT_EQ(darkened(frames[2]), 0) << "glow mode 2 did not screen over the captured slide";
+    EXPECT_EQ(darkened(frames[3]), 0) << "glow mode 3 did not screen over the layer's picture";
+}
+
 // A document's pass count runs a loop every frame: without a cap this frame would not end.
 TEST_F(StarfieldDrawing, AHugeGlowPassCountStillEndsTheFrame)
 {
@@ -192,7 +219,7 @@ TEST(StarfieldFrameRate, BesideAPlainSlide)
         {"plain slide", WriteSizedDocument(1, kPictureWidth, kPictureHeight)},
         {"starfield", StarfieldDocument()},
     };
-    constexpr int kFrames = 120;
+    constexpr int kFrames = 300;
     for (const auto& document : documents)
     {
         ScreenView view;
