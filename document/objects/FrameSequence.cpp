@@ -28,6 +28,6 @@ void AdvanceFrame(const std::vector<float>& durations, float t, FrameClock& stat
 void RetreatFrame(const std::vector<float>& durations, float t, FrameClock& state)
 {
     if (FrameIsDue(durations, t, state))
-        state.index = state.index == 0 ? static_cast<uint32_t>(durations.size() - 1)
-                                       : state.index - 1;
+        state.index =
+            state.index == 0 ? static_cast<uint32_t>(durations.size() - 1) : state.index - 1;
 }
