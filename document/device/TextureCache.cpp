@@ -116,19 +116,21 @@ TexturePtr TextureCache::GetBuiltinTexture()
 
 MeshResource TextureCache::GetMesh(const ResourceBlob& blob, int, UINT stride)
 {
-    std::vector<MeshResource>& meshes = m_meshes[blob.ResourceId()];
-    if (meshes.size() == 1)
-        return meshes.front();
-    MeshResource mesh;
     HMODULE module = nullptr;
     if (GetModule(blob.ModuleName(), module))
     {
-        LoadModuleMesh(module, blob.ResourceId(), stride, mesh);
-        meshes.push_back(mesh);
+        MeshResource& cached = m_meshes[{reinterpret_cast<uintptr_t>(module), blob.ResourceId()}];
+        if (!cached.IsLoaded())
+            LoadModuleMesh(module, blob.ResourceId(), stride, cached);
+        if (cached.IsLoaded())
+            return cached;
     }
-    else if (blob.Size() == 0)
-        LoadMeshFromFile(blob.Name(), stride, mesh);
-    else
+    // The module cannot be opened, or does not carry the mesh (the program itself, named by an
+    // empty module, carries none): the document's copy, else the file the blob names.
+    MeshResource mesh;
+    if (blob.HasBytes())
         LoadMeshFromMemory(blob.Bytes(), blob.Size(), stride, mesh);
+    if (!mesh.IsLoaded() && !blob.Name().empty())
+        LoadMeshFromFile(blob.Name(), stride, mesh);
     return mesh;
 }

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <map>
 #include <utility>
-#include <vector>
 
 class TextureCache
 {
@@ -30,8 +29,9 @@ public:
     // The program's own "DDS" picture 2 with its full mip chain; none when it cannot be loaded
     // (the next call tries again).
     TexturePtr GetBuiltinTexture();
-    // The "DDS" mesh of the blob's id in its module, cached by id; when the module cannot be
-    // opened, built from the blob's bytes (or the file it names) without caching.
+    // The "DDS" mesh of the blob's id in its module, cached by module and id; when the module
+    // cannot be opened or does not carry it, built from the blob's bytes, else from the file
+    // it names, without caching. A mesh found nowhere is not cached: later calls try again.
     MeshResource GetMesh(const ResourceBlob& blob, int ignored, UINT stride);
 
 private:
@@ -42,7 +42,7 @@ private:
     std::map<qvi_string, TextureRecord> m_files;
     std::map<std::pair<uintptr_t, int>, TextureRecord> m_moduleTextures;
     std::map<std::pair<qvi_string, int>, TextureRecord> m_unopenedTextures;
-    std::map<int, std::vector<MeshResource>> m_meshes;
+    std::map<std::pair<uintptr_t, int>, MeshResource> m_meshes;
     std::map<qvi_string, HMODULE> m_modules;
 };
 

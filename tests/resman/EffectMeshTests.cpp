@@ -146,7 +146,46 @@ TEST_F(ResmanTest, AMalformedMeshLeavesAnEmptyRecord)
 
 namespace
 {
-TEST_F(ResmanTest, ModuleMeshesAreFetchedAndCachedById)
+const char kTriangleMesh[] = "xof 0303txt 0032\n"
+                             "Mesh {\n"
+                             " 3;\n"
+                             " 0.0;0.0;0.0;,\n"
+                             " 1.0;0.0;0.0;,\n"
+                             " 0.0;1.0;0.0;;\n"
+                             " 1;\n"
+                             " 3;0,1,2;;\n"
+                             "}\n";
+
+// The square mesh in a file of the given name in the temporary folder; its path, or empty when
+// it cannot be written.
+qvi_string WriteSquareMeshFile(const char* name)
+{
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string file = std::string(folder) + name;
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return {};
+    std::fwrite(kSquareMesh, 1, sizeof kSquareMesh - 1, out);
+    std::fclose(out);
+    return qvi_string(file.begin(), file.end());
+}
+
+void RemoveFile(const qvi_string& path)
+{
+    const std::string file(path.begin(), path.end());
+    std::remove(file.c_str());
+}
+
+ResourceBlob StoredBlob(int id, const qvi_string& module, const char* bytes)
+{
+    ResourceBlob blob(id, module);
+    if (bytes)
+        blob.SetBytes(bytes, static_cast<uint32_t>(std::strlen(bytes)));
+    return blob;
+}
+
+TEST_F(ResmanTest, ModuleMeshesAreFetchedAndCachedByModuleAndId)
 {
     const MeshResource& fetched = m_manager->GetMesh(QN_MeshFile(300, u""), 0, kMeshVertexBytes);
     EXPECT_EQ(fetched.faceCount, 2u) << "the program's own \"DDS\" 300 fetched into the store";
@@ -154,12 +193,49 @@ TEST_F(ResmanTest, ModuleMeshesAreFetchedAndCachedById)
     TextureCache& cache = *GetCurrentTextureCache();
     const MeshResource first = cache.GetMesh(ResourceBlob(300, u""), 0, kMeshVertexBytes);
     ASSERT_EQ(first.vertexCount, 4u);
-    // Another module, unopened and without bytes: still the record cached under id 300.
-    const MeshResource second =
-        cache.GetMesh(ResourceBlob(300, u"missing_res.dll"), 0, kMeshVertexBytes);
-    EXPECT_EQ(second.vertexBuffer.Get(), first.vertexBuffer.Get());
+    const MeshResource again =
+        cache.GetMesh(StoredBlob(300, u"", kTriangleMesh), 0, kMeshVertexBytes);
+    EXPECT_EQ(again.vertexBuffer.Get(), first.vertexBuffer.Get())
+        << "the module's mesh was not served from the cache before the stored copy";
+    // Another module, unopened and without bytes: the program's record is not that module's.
+    EXPECT_FALSE(
+        cache.GetMesh(ResourceBlob(300, u"missing_res.dll"), 0, kMeshVertexBytes).IsLoaded());
     const MeshResource uncached = cache.GetMesh(ResourceBlob(301, u"missing_res.dll"), 0, 32);
     EXPECT_FALSE(uncached.IsLoaded()) << "no module, no bytes, no file";
+}
+
+// The program itself (an empty module name) carries no "DDS" 399: such a blob's mesh is the
+// copy the document stores, else the file it names; a failure is not served to later blobs.
+TEST_F(ResmanTest, AMeshTheModuleLacksComesFromTheStoredCopyThenTheNamedFile)
+{
+    const qvi_string path = WriteSquareMeshFile("resman_named_square.x");
+    ASSERT_FALSE(path.empty());
+    ResourceBlob named(399, u"");
+    named.SetName(path);
+    ResourceBlob unreadable(399, u"");
+    unreadable.SetName(path);
+    unreadable.SetBytes("not a mesh", 10);
+    const struct
+    {
+        const char* fault;
+        ResourceBlob blob;
+        uint32_t vertices;
+    } cases[] = {
+        {"found nowhere, and then cached for every blob of its id", ResourceBlob(399, u""), 0},
+        {"the stored square was not used", StoredBlob(399, u"", kSquareMesh), 4},
+        {"the stored triangle got the square of the same id", StoredBlob(399, u"", kTriangleMesh),
+         3},
+        {"the named file was not read", named, 4},
+        {"stored bytes that do not load did not fall back to the named file", unreadable, 4},
+        {"an unopened module's stored triangle was not used",
+         StoredBlob(399, u"missing_res.dll", kTriangleMesh), 3},
+    };
+    TextureCache& cache = *GetCurrentTextureCache();
+    for (const auto& c : cases)
+        EXPECT_EQ(cache.GetMesh(c.blob, 0, kMeshVertexBytes).vertexCount, c.vertices) << c.fault;
+    RemoveFile(path);
+    EXPECT_FALSE(cache.GetMesh(named, 0, kMeshVertexBytes).IsLoaded())
+        << "a mesh from a file was cached";
 }
 
 TEST_F(ResmanTest, ModuleBlobsAreFetchedForSounds)
@@ -176,14 +252,8 @@ namespace
 {
 TEST_F(ResmanTest, MeshesLoadFromFilesWhenTheModuleCannotBeOpened)
 {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    const std::string file = std::string(folder) + "resman_square.x";
-    FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(kSquareMesh, 1, sizeof kSquareMesh - 1, out);
-    std::fclose(out);
-    const qvi_string path(file.begin(), file.end());
+    const qvi_string path = WriteSquareMeshFile("resman_square.x");
+    ASSERT_FALSE(path.empty());
 
     MeshResource direct;
     ASSERT_EQ(LoadMeshFromFile(path, kMeshVertexBytes, direct), S_OK);
@@ -193,7 +263,7 @@ TEST_F(ResmanTest, MeshesLoadFromFilesWhenTheModuleCannotBeOpened)
     blob.SetName(path);
     const MeshResource viaCache = GetCurrentTextureCache()->GetMesh(blob, 0, kMeshVertexBytes);
     EXPECT_EQ(viaCache.vertexCount, 4u);
-    std::remove(file.c_str());
+    RemoveFile(path);
     EXPECT_FALSE(GetCurrentTextureCache()->GetMesh(blob, 0, kMeshVertexBytes).IsLoaded())
         << "not cached: the file is gone";
 }
