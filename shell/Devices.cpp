@@ -2,6 +2,8 @@
 // each, and releasing them.
 #include "shell/ScreenSaver.h"
 
+#include "document/device/CurrentDevice.h"
+
 #include "shell/DeviceDescription.h"
 #include "shell/Direct3DProbe.h"
 #include "shell/FullscreenModeStart.h"
@@ -276,6 +278,9 @@ void CD3DScreensaver::ReleaseUnitDevices()
             OnDeviceDestroyed();
             unit.deviceCreated = false;
         }
+        // The document side must not go on creating objects on a device that is gone.
+        if (GetCurrentDevice() == unit.device.Get())
+            SetCurrentDevice(nullptr);
         unit.device.Reset();
     }
     m_device.Reset();

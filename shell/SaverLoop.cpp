@@ -2,6 +2,8 @@
 // queue is empty, the input that ends the saver, the password check and the stopping.
 #include "shell/ScreenSaver.h"
 
+#include "show/slides/DocumentLoader.h"
+
 namespace
 {
 constexpr UINT kPreviewTimer = 1;
@@ -114,20 +116,35 @@ HRESULT CD3DScreensaver::RunSaverLoop()
             DispatchMessageW(&message);
         }
         else if (m_errorFlag)
-            RunLoopStep(&CD3DScreensaver::MoveErrorBox);
+            RunErrorBoxStep();
         else
-            RunLoopStep(&CD3DScreensaver::RenderFrame);
+            RunFrameStep();
     }
     return S_OK;
 }
 
-// A step that fails with an exception ends the saver the orderly way, releasing the devices
-// and telling the system the saver stopped.
-void CD3DScreensaver::RunLoopStep(void (CD3DScreensaver::*step)())
+// A frame that throws while it loads or draws puts the saver into its error state, as a
+// document that cannot be played does ("Could not load required media."), instead of ending
+// it without a word; the error box then takes over from the next pass on.
+void CD3DScreensaver::RunFrameStep()
 {
     try
     {
-        (this->*step)();
+        RenderFrame();
+    }
+    catch (...)
+    {
+        EnterErrorState(kErrMediaNotFound);
+    }
+}
+
+// When the error box itself fails there is nothing left to show: the saver ends the orderly
+// way, releasing the devices and telling the system it stopped.
+void CD3DScreensaver::RunErrorBoxStep()
+{
+    try
+    {
+        MoveErrorBox();
     }
     catch (...)
     {

@@ -103,7 +103,9 @@ protected:
     void WaitForPreviewPause();
     void LoadPasswordCheck();
     bool IsInputEndingTheSaver(UINT message, WPARAM wParam, LPARAM lParam);
-    void RunLoopStep(void (CD3DScreensaver::*step)());
+    // One pass of the saver loop that finds no message: a frame, or the error box's move.
+    void RunFrameStep();
+    void RunErrorBoxStep();
 
     SaverMode m_mode = SaverMode::Configure;
     HWND m_mainWindow = nullptr;

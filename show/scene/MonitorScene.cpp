@@ -72,13 +72,15 @@ void MonitorScene::DrawSplash()
     m_splashShown = true;
 }
 
+// The unit counts as loaded only once it has a show to draw: a document that fails to load
+// leaves it where it was, so no later frame reaches a show that is not there.
 HRESULT MonitorScene::StartScene(int picturePosition)
 {
-    m_loaded = true;
     if (m_document.show)
     {
         m_document.show->RestoreDeviceObjects();
         m_music.Resume();
+        m_loaded = true;
         return S_OK;
     }
     const HRESULT hr = LoadDocumentFromResource(m_document);
@@ -92,6 +94,7 @@ HRESULT MonitorScene::StartScene(int picturePosition)
     for (const auto& track : m_document.show->Tracks())
         tracks.push_back(track ? &track->data : nullptr);
     m_music.Start(tracks);
+    m_loaded = true;
     return S_OK;
 }
 

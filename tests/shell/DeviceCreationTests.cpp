@@ -1,6 +1,7 @@
 // Device creation inside the test process, on the machine's real adapter, with the monitor and
 // adapter records cut down to the situations the virtual display cannot show.
 #include "shell/MoireScreensaver.h"
+#include "tests/shell/DeviceSaver.h"
 #include "tests/shell/SaverProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +11,6 @@ namespace
 constexpr HRESULT kErrNoCompatibleDevices = static_cast<HRESULT>(0x82000003u);
 constexpr HRESULT kErrNoUsableDevice = static_cast<HRESULT>(0x8200000eu);
 constexpr HRESULT kErrNoPreview = static_cast<HRESULT>(0x8200000fu);
-
-// The saver with its monitors and adapters listed as Create lists them, in a chosen mode.
-class DeviceSaver : public CMoireScreensaver
-{
-public:
-    DeviceSaver(SaverMode mode, HWND window)
-    {
-        m_mode = mode;
-        m_mainWindow = window;
-        m_monitorCount = ListMonitors(m_monitors);
-        m_monitors[0].window = window;
-        m_d3d = DX_ComPtr<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
-    }
-    ~DeviceSaver() override { ReleaseUnits(); }
-
-    bool Listed() { return m_d3d && SUCCEEDED(EnumerateAdapters()) && HasUsableAdapter(); }
-    void UnlinkMonitors()
-    {
-        for (auto& monitor : m_monitors)
-            monitor.adapterIndex = -1;
-    }
-    void DropMonitors() { m_monitorCount = 0; }
-    void DisableHardware() { m_adapters[0]->stored.disableHardware = true; }
-    void Create() { CreateDevices(); }
-    int Units() const { return m_unitCount; }
-    const RenderUnit& Unit(int index) const { return m_units[index]; }
-    const AdapterRecord& Adapter(int index) const { return *m_adapters[index]; }
-};
 
 // The application's veto with the bump-mapping capability taken away.
 class NoBumpMappingSaver : public DeviceSaver
