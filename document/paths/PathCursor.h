@@ -39,6 +39,12 @@ public:
     // x-y plane, and the direction of the current step. At (or past) the end: the last record's
     // position and tangent, and false. With no records the outputs are left alone.
     bool Advance(float distance, float offset, D3DXVECTOR3* point, D3DXVECTOR3* direction);
+    // Back to the first record, nothing travelled: where a new cursor starts.
+    void Rewind()
+    {
+        m_index = 0;
+        m_travelled = 0.0f;
+    }
 
     int SegmentIndex() const { return m_index; }
     float Travelled() const { return m_travelled; }

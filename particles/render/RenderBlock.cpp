@@ -242,7 +242,14 @@ void ParticleRenderBlock::TimeStep(float t)
 
 void ParticleRenderBlock::InitParticle(QVI_Particle& particle, float lifetime) const
 {
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_ConstantAge(lifetime)));
+    InitParticle(particle, std::make_unique<IPR_ConstantAge>(lifetime));
+}
+
+void ParticleRenderBlock::InitParticle(QVI_Particle& particle,
+                                       std::unique_ptr<IPR_ConstantAge> lifetimeRoutine) const
+{
+    const float lifetime = lifetimeRoutine->Lifetime();
+    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(lifetimeRoutine.release()));
     const float sizeScale = JitteredScale(sizeJitter);
     const float opacityScale = JitteredScale(opacityJitter);
     const float spinScale = JitteredScale(spinJitter);

@@ -92,6 +92,25 @@ TEST(SplinePath, CursorsWalkTheSegments)
     ExpectVectorNear(point, {3, 0, 0}, "the last record, without the offset");
 }
 
+TEST(SplinePath, ARewoundCursorWalksAgainFromTheStart)
+{
+    SplinePath path;
+    path.AddPoint(At(0, 0), nullptr);
+    path.AddPoint(At(3, 0), nullptr);
+    path.AddPoint(At(3, 3), nullptr);
+    path.RebuildSegments();
+    const QN_SafePtr<PathCursor> cursor = path.CreateCursor();
+    D3DXVECTOR3 point, direction;
+    ASSERT_FALSE(cursor->Advance(100, 0, &point, &direction)) << "run to the end";
+    cursor->Rewind();
+    EXPECT_EQ(cursor->SegmentIndex(), 0);
+    EXPECT_EQ(cursor->Travelled(), 0.0f);
+    EXPECT_TRUE(cursor->Advance(0, 0, &point, &direction));
+    ExpectVectorNear(point, {0, 0, 0}, "the first point again");
+    EXPECT_TRUE(cursor->Advance(1, 0, &point, &direction));
+    EXPECT_NEAR(point.x, 1.0f, 1e-3f) << "walked on from the start";
+}
+
 TEST(SplinePath, DegeneratePathsGiveNoSegmentsAndSafeCursors)
 {
     SplinePath empty;

@@ -98,6 +98,9 @@ int main(int argc, char** argv)
     }
     // A particle system: the starfield, its render block and its base record.
     seeds.push_back(WriteStarfieldDocument(4, 3, 2));
+    // The path-following and wandering systems: splines of spline points, time lines with a
+    // cycle, the Brownian box.
+    seeds.push_back(WritePathsDocument(4, 3, 2));
     for (size_t i = 0; i < seeds.size(); ++i)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);

@@ -4,10 +4,9 @@
 #include "particles/systems/Starfield.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
-#include "tests/effects/EffectFiles.h"
+#include "tests/particles_device/DemoEffects.h"
 #include "tests/particles_device/DeviceEnvironment.h"
 #include "tests/scene/SceneTestSupport.h"
-#include "tools/demo-document/DemoDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +26,7 @@ constexpr COLORREF kGreen = 0x00FF00;
 
 std::vector<uint8_t> StarfieldDocument()
 {
-    DemoResources effects;
-    effects.blurEffect = ReadWholeFile(EffectBinaryPath("blur"));
-    effects.particleEffect = ReadWholeFile(EffectBinaryPath("particles"));
-    return WriteStarfieldDocument(kPictureWidth, kPictureHeight, 32, effects);
+    return WriteStarfieldDocument(kPictureWidth, kPictureHeight, 32, CompiledDemoEffects());
 }
 
 int Blue(const Frame& frame, UINT x, UINT y)

@@ -110,7 +110,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         }
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
-    EXPECT_EQ(systems, 1u) << "the demo's starfield was not read back";
+    EXPECT_EQ(systems, 4u) << "the demo's starfield, path, trace and wanderers were not read back";
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)

@@ -4,18 +4,24 @@
 #include "document/objects/AudioFile.h"
 #include "document/objects/FileLink.h"
 #include "document/resources/StoredResourceManager.h"
+#include "document/timelines/RandomTimeLine.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
 #include "sound/ToneWave.h"
 #include "sound/WavSound.h"
+#include "particles/systems/BrownAnimation.h"
+#include "particles/systems/PathSystems.h"
 #include "particles/systems/Starfield.h"
 #include "tools/picture-maker/PngWriter.h"
 #include "tools/picture-maker/SpritePictures.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -104,6 +110,16 @@ void Space(float u, float v, uint8_t* rgb)
     rgb[0] = Channel(0.01f + 0.04f * glow);
     rgb[1] = Channel(0.01f + 0.03f * glow);
     rgb[2] = Channel(0.04f + 0.10f * glow);
+}
+
+// A dark blue dusk over a darker ground: the ground of the path systems.
+void Dusk(float u, float v, uint8_t* rgb)
+{
+    const float horizon = 0.7f + 0.03f * std::sin(u * 11.0f);
+    const float sky = v < horizon ? 1.0f - v / horizon : 0.0f;
+    rgb[0] = Channel(0.03f + 0.12f * sky * sky);
+    rgb[1] = Channel(0.03f + 0.05f * sky);
+    rgb[2] = Channel(0.08f + 0.2f * sky + (v < horizon ? 0.0f : 0.02f * u));
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -260,17 +276,114 @@ QN_SafePtr<QN_2D_Light> TunedWaterRingLayer()
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
-// A flight through space over the slide's picture: stars born all over it stream from its
-// middle, the field turning slowly, each star the stored soft dot added to what lies below.
-void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
-                  StoredResourceManager& resources)
+// The particles' soft dot of the given side, stored once under its link. The render block makes
+// its texture records from the document's frame files.
+FileLinkValue StoreSoftDot(StoredResourceManager& resources, uint32_t dotSide)
 {
-    // The render block makes its texture records from the document's frame files.
     const FileLinkValue dot{u"C:\\Quorrix\\Demo\\soft-dot.png", kPictureStamp};
     const std::vector<uint8_t> png = PngWriter::Encode(SoftDot(dotSide));
     ImageFrameData frame;
     frame.Assign(png.data(), static_cast<int32_t>(png.size()));
     resources.StoreFrameFiles(dot, {frame});
+    return dot;
+}
+
+// The soft dot drawn through the particle effect, added to what lies below, in the tint.
+void LookOfDots(ParticleRenderBlock& look, const FileLinkValue& dot, unsigned int size,
+                COLORREF tint)
+{
+    look.pictures.value.links.push_back(QN_ImageFileLink(QN_FileLink3(dot)));
+    look.effectLink = QN_HLSLEffectFile(kParticleEffectId, kModule);
+    look.particleSize.value = size;
+    look.colour.colour.value = tint;
+    look.blendMode.value = ParticleLook::kBlendSum;
+}
+
+// The spline through the points, given as fractions of the picture.
+void AddSplinePoints(SplinePath& spline, std::initializer_list<std::pair<float, float>> points,
+                     uint32_t width, uint32_t height)
+{
+    for (const auto& [u, v] : points)
+        spline.AddPoint(DX_SmartPnt(D3DXVECTOR3(u * width, v * height, 0.0f)), nullptr);
+}
+
+// A warm stream swaying along an S over the picture, fading its sway in and out at the ends.
+std::unique_ptr<QVI_ParticlePath> PathStream(const FileLinkValue& dot, uint32_t width,
+                                             uint32_t height)
+{
+    auto path = std::make_unique<QVI_ParticlePath>();
+    path->name = u"Stream";
+    AddSplinePoints(path->spline, {{0.1f, 0.8f}, {0.35f, 0.2f}, {0.65f, 0.8f}, {0.9f, 0.2f}}, width,
+                    height);
+    path->travelSpeed.value = 100;
+    path->speedJitter.value = 40;
+    path->pathWidth.value = 40;
+    path->waveKind.value = QVI_ParticlePath::kSineWave;
+    path->waveFrequency.value = 100;
+    path->waveInEnd.value = 20;
+    path->waveOutStart.value = 80;
+    LookOfDots(path->renderBlock, dot, 16, 0x40A0FF);
+    return path;
+}
+
+// Dots dropped along a wave across the picture once a cycle of a random time line, drifting off
+// and fading.
+std::unique_ptr<QVI_ParticleTrace> WaveTrace(const FileLinkValue& dot, uint32_t width,
+                                             uint32_t height)
+{
+    auto trace = std::make_unique<QVI_ParticleTrace>();
+    trace->name = u"Trace";
+    AddSplinePoints(trace->spline, {{0.1f, 0.5f}, {0.5f, 0.35f}, {0.9f, 0.5f}}, width, height);
+    trace->traceCount.value = 20;
+    trace->particleLifetime.value = 150;
+    trace->scatterRadius.value = 6;
+    trace->particleSpeed.value = 30;
+    // A continuous line has no cycle: the trace needs a line that comes and goes.
+    auto line = std::make_unique<QVI_RandomTimeLine>();
+    line->shownRange.minimum.value = line->shownRange.maximum.value = 400;
+    line->hiddenRange.minimum.value = line->hiddenRange.maximum.value = 50;
+    line->fadeIn.value = line->fadeOut.value = 20;
+    trace->timing.SetValue(QVI_SmartTiming::kRandom);
+    trace->timing.SetTimeLine(std::move(line));
+    ParticleRenderBlock& look = trace->renderBlock;
+    LookOfDots(look, dot, 20, 0xFFFFFF);
+    look.opacityFadeOutStart.value = 30;
+    return trace;
+}
+
+// Thirty dots wandering about the middle of the picture.
+std::unique_ptr<QVI_BrownAnimation> Wanderers(const FileLinkValue& dot, uint32_t width,
+                                              uint32_t height)
+{
+    auto wanderers = std::make_unique<QVI_BrownAnimation>();
+    wanderers->name = u"Wanderers";
+    wanderers->population.value = 30;
+    wanderers->walkSpeed.value = 25;
+    wanderers->turnRate.value = 25;
+    // Longer than the longest step, so every turn is felt.
+    wanderers->turnTime.value = 25;
+    wanderers->box.area.SetCentred(width * 0.6f, height * 0.5f,
+                                   D3DXVECTOR3(width / 2.0f, height / 2.0f, 0.0f));
+    LookOfDots(wanderers->renderBlock, dot, 80, 0x60FF60);
+    return wanderers;
+}
+
+// The systems that follow splines and wander, over the slide's picture.
+void AddPathSystems(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+                    StoredResourceManager& resources)
+{
+    const FileLinkValue dot = StoreSoftDot(resources, dotSide);
+    slide.DrawnList().push_back(PathStream(dot, width, height));
+    slide.DrawnList().push_back(WaveTrace(dot, width, height));
+    slide.DrawnList().push_back(Wanderers(dot, width, height));
+}
+
+// A flight through space over the slide's picture: stars born all over it stream from its
+// middle, the field turning slowly, each star the stored soft dot added to what lies below.
+void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+                  StoredResourceManager& resources)
+{
+    const FileLinkValue dot = StoreSoftDot(resources, dotSide);
     auto field = std::make_unique<QVI_ThroughSpaceCtrl>();
     field->name = u"Starfield";
     const D3DXVECTOR3 middle(width / 2.0f, height / 2.0f, 0.0f);
@@ -279,11 +392,7 @@ void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uin
     field->emitter.rate.value = 400;
     field->flightSpeed.value = 100;
     field->rotationSpeed.value = 10;
-    ParticleRenderBlock& look = field->renderBlock;
-    look.pictures.value.links.push_back(QN_ImageFileLink(QN_FileLink3(dot)));
-    look.effectLink = QN_HLSLEffectFile(kParticleEffectId, kModule);
-    look.particleSize.value = 12;
-    look.blendMode.value = ParticleLook::kBlendSum;
+    LookOfDots(field->renderBlock, dot, 12, 0xFFFFFF);
     slide.DrawnList().push_back(std::move(field));
 }
 
@@ -318,6 +427,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
          QNM_Camera::kModeDrift, 115},
         {u"Starfield", u"C:\\Quorrix\\Demo\\space.png", 800, 600, Space, 1.0f, 12.0f, 1.0f,
          QNM_Camera::kModeOff, 100},
+        {u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", 800, 600, Dusk, 1.0f, 12.0f, 1.0f,
+         QNM_Camera::kModeOff, 100},
     };
     const SlideSettings pool = {
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
@@ -329,7 +440,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, stored, WaterRingLayer()));
     AddSound(*show.Slides()[3], stored, u"Chime", {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
-    AddStarfield(*show.Slides().back(), 800, 600, kDotSide, stored);
+    AddStarfield(*show.Slides()[show.Slides().size() - 2], 800, 600, kDotSide, stored);
+    AddPathSystems(*show.Slides().back(), 800, 600, kDotSide, stored);
     AddPlaylist(show);
     StoreEffects(stored, resources);
     return WriteDocument(show, stored);
@@ -410,6 +522,20 @@ std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pict
                                   100};
     show.Slides().push_back(MakeSlide(wanted, stored));
     AddStarfield(*show.Slides()[0], pictureWidth, pictureHeight, dotSide, stored);
+    StoreEffects(stored, resources);
+    return WriteDocument(show, stored);
+}
+
+std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureHeight,
+                                        uint32_t dotSide, const DemoResources& resources)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager stored;
+    const SlideSettings wanted = {
+        u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", pictureWidth, pictureHeight, Dusk, 1.0f, 12.0f,
+        1.0f,     QNM_Camera::kModeOff,           100};
+    show.Slides().push_back(MakeSlide(wanted, stored));
+    AddPathSystems(*show.Slides()[0], pictureWidth, pictureHeight, dotSide, stored);
     StoreEffects(stored, resources);
     return WriteDocument(show, stored);
 }

@@ -13,9 +13,12 @@ function(expect_inspect path expected_rc expected_text)
     endif()
 endfunction()
 
-expect_inspect(${DOCUMENT} 0 "6 slides")
+expect_inspect(${DOCUMENT} 0 "7 slides")
 expect_inspect(${DOCUMENT} 0 "layer QN_WaterRingLight v2")
 expect_inspect(${DOCUMENT} 0 "QVI_ThroughSpaceCtrl v3 \"Starfield\"")
+expect_inspect(${DOCUMENT} 0 "QVI_ParticlePath v1 \"Stream\"")
+expect_inspect(${DOCUMENT} 0 "QVI_ParticleTrace v1 \"Trace\"")
+expect_inspect(${DOCUMENT} 0 "QVI_BrownAnimation v1 \"Wanderers\"")
 expect_inspect(${DOCUMENT} 0 "camera path (3 path points)")
 
 file(MAKE_DIRECTORY ${SCRATCH})
