@@ -30,10 +30,23 @@ quorrix_effect_binary(flame_distortion QUORRIX_EFFECT_FLAME_DISTORTION)
 # The glowing sprites' stand-in, carried only by the tests' module: effect 251.
 quorrix_effect_binary(glow QUORRIX_EFFECT_GLOW)
 # Stand-ins for the built-in image effects, under their "common_res.dll" ids.
-quorrix_effect_binary(background_copy QUORRIX_EFFECT_BACKGROUND_COPY) # effect 75
-quorrix_effect_binary(pattern_brush QUORRIX_EFFECT_PATTERN_BRUSH)     # effect 78
-quorrix_effect_binary(water_surface QUORRIX_EFFECT_WATER_SURFACE)     # effect 90
-quorrix_effect_binary(picture_move QUORRIX_EFFECT_PICTURE_MOVE)       # effect 91
+quorrix_effect_binary(background_copy QUORRIX_EFFECT_BACKGROUND_COPY)     # effect 75
+quorrix_effect_binary(pattern_brush QUORRIX_EFFECT_PATTERN_BRUSH)         # effect 78
+quorrix_effect_binary(water_surface QUORRIX_EFFECT_WATER_SURFACE)         # effect 90
+quorrix_effect_binary(picture_move QUORRIX_EFFECT_PICTURE_MOVE)           # effect 91
+quorrix_effect_binary(brightness_light QUORRIX_EFFECT_BRIGHTNESS_LIGHT)   # effect 76
+quorrix_effect_binary(directional_waves QUORRIX_EFFECT_DIRECTIONAL_WAVES) # effect 77
+quorrix_effect_binary(underwater_wobble QUORRIX_EFFECT_UNDERWATER_WOBBLE) # effect 88
+quorrix_effect_binary(coloured_light QUORRIX_EFFECT_COLOURED_LIGHT)       # effect 190
+
+# The compiled effects the demo document stores, each as ID=FILE under its "common_res.dll" id.
+set(QUORRIX_DEMO_EFFECTS
+    202=${QUORRIX_EFFECT_BLUR}
+    185=${QUORRIX_EFFECT_PARTICLES}
+    76=${QUORRIX_EFFECT_BRIGHTNESS_LIGHT}
+    77=${QUORRIX_EFFECT_DIRECTIONAL_WAVES}
+    88=${QUORRIX_EFFECT_UNDERWATER_WOBBLE}
+    190=${QUORRIX_EFFECT_COLOURED_LIGHT})
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

@@ -99,6 +99,12 @@ public:
     // The effect link := the built-in compiled effect of that resource id.
     void UseBuiltInEffect(int resourceId);
 
+    // Float parameters of the compiled effect (count floats); nothing without one.
+    void SetEffectFloats(const char* name, const float* values, unsigned int count);
+    // "Mask", "Background" (the layer's source texture) and the technique, then the layer's
+    // background quad through the effect; no "Scale". Nothing when the effect cannot draw.
+    void DrawWithTechnique(QN_2D_Light& layer, const char* technique);
+
     EffectHolder& CompiledEffect() { return m_effect; }
     const EffectHolder& CompiledEffect() const { return m_effect; }
     GridMesh& Grid() { return m_grid; }

@@ -52,11 +52,24 @@ void QN_FX_Constructor::DrawEffect(QN_2D_Light& layer)
 {
     if (!CanDraw(layer.GetWidth(), layer.GetHeight()))
         return;
+    SetScale(*m_effect.Get(), layer, scale.Result(), kScaleFloatsOfDraw);
+    DrawWithTechnique(layer, EffectTechnique(IsPostProcess()));
+}
+
+void QN_FX_Constructor::DrawWithTechnique(QN_2D_Light& layer, const char* technique)
+{
+    if (!CanDraw(layer.GetWidth(), layer.GetHeight()))
+        return;
     ID3DXEffect& effect = *m_effect.Get();
-    effect.SetTechnique(EffectTechnique(IsPostProcess()));
-    SetScale(effect, layer, scale.Result(), kScaleFloatsOfDraw);
+    effect.SetTechnique(technique);
     SetTextures(effect, layer, m_mask);
     DrawBackgroundQuad(layer, m_effect);
+}
+
+void QN_FX_Constructor::SetEffectFloats(const char* name, const float* values, unsigned int count)
+{
+    if (m_effect)
+        m_effect->SetFloatArray(name, values, count);
 }
 
 void QN_FX_Constructor::SetCommonParams(QN_2D_Light& layer)

@@ -35,12 +35,19 @@ void QN_DirectionBased::OnAngleChanged(QN_DirectionBased* effect)
     effect->UpdateDirection();
 }
 
-void QN_DirectionBased::UpdateDirection()
+D3DXVECTOR4 TurnedAgainstAngle(unsigned int angle, float x, float y)
 {
     // Unsigned arithmetic wraps, and the result is read as signed: 450 gives -90.
-    const auto degrees = static_cast<int32_t>(kFullTurn - angle.value);
+    const auto degrees = static_cast<int32_t>(kFullTurn - angle);
     const float radians = DegreesToRadians(static_cast<float>(degrees));
-    direction = D3DXVECTOR4(std::cos(radians), std::sin(radians), 0.0f, 0.0f);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return D3DXVECTOR4(x * c - y * s, x * s + y * c, 0.0f, 0.0f);
+}
+
+void QN_DirectionBased::UpdateDirection()
+{
+    direction = TurnedAgainstAngle(angle.value, 1.0f, 0.0f);
 }
 
 void QN_DirectionBased::Write(OutArchive& archive) const

@@ -6,6 +6,11 @@
 #include "document/params/ScaledParams.h"
 #include "imagefx/base/ImageEffect.h"
 
+// (x, y) turned about Z by (360 - angle) degrees, 360 - angle taken as a signed number, the way
+// D3DX turns a row vector: (1, 0) becomes (cos angle, -sin angle), so that the angle turns
+// against the picture's downward y and 90 points up the picture. z and w are 0.
+D3DXVECTOR4 TurnedAgainstAngle(unsigned int angle, float x, float y);
+
 class QN_DirectionBased : public QN_FX_Constructor
 {
 public:
@@ -21,8 +26,7 @@ public:
     // The amount and the angle, then the base header and the base body with its version.
     bool Read(InArchive& archive, int version);
 
-    // direction := (cos, sin) of (360 - angle) degrees, 360 - angle taken as a signed number:
-    // the angle turns against the picture's downward y, so 90 points up the picture.
+    // direction := (1, 0) turned against the angle.
     void UpdateDirection();
 
     // A strength along the direction; each effect sets its mapping.

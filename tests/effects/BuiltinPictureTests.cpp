@@ -92,6 +92,10 @@ TEST(CommonResourceStandIn, CarriesTheEffectsAndPicturesUnderTheirIds)
     } cases[] = {
         {202, MAKEINTRESOURCEW(10) /* RT_RCDATA */, EffectBinaryPath("blur")},
         {185, MAKEINTRESOURCEW(10), EffectBinaryPath("particles")},
+        {76, MAKEINTRESOURCEW(10), EffectBinaryPath("brightness_light")},
+        {77, MAKEINTRESOURCEW(10), EffectBinaryPath("directional_waves")},
+        {88, MAKEINTRESOURCEW(10), EffectBinaryPath("underwater_wobble")},
+        {190, MAKEINTRESOURCEW(10), EffectBinaryPath("coloured_light")},
         {5, L"DDS", PicturePath("splash.png")},
         {2, L"DDS", PicturePath("waves.png")},
         {63, MAKEINTRESOURCEW(10), EffectBinaryPath("flame_distortion")},

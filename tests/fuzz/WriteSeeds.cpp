@@ -101,6 +101,8 @@ int main(int argc, char** argv)
     // The path-following and wandering systems: splines of spline points, time lines with a
     // cycle, the Brownian box.
     seeds.push_back(WritePathsDocument(4, 3, 2));
+    // Every scene object of the demo document, on one slide of a tiny picture.
+    seeds.push_back(WriteDemoObjectsDocument());
     for (size_t i = 0; i < seeds.size(); ++i)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);

@@ -6,6 +6,7 @@
 
 #include "document/resources/DocumentSlot.h"
 #include "imagefx/base/EffectRuntime.h"
+#include "imagefx/light/ColouredLight.h"
 #include "imagefx/pattern/PatternBrush.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,41 @@ TEST(EffectBackgroundQuery, PatternBrushAsksOnlyWithAPatternToDraw)
             .TakePattern({{TextureHolder()}, {}, c.patternWidth, c.patternHeight});
         EXPECT_EQ(object.NeedsBackground(), c.asks) << c.what;
     }
+    MakeCurrentDocument(nullptr);
+    EXPECT_EQ(compiled.references, 1u) << "every runtime object let its effect go";
+}
+
+// The coloured light reads the picture for the blend modes 1 to 4; a mode outside 0 to 4 names
+// no technique and draws nothing, so it must not ask either (the slide would stay black), and
+// without its compiled effect (a new one has no link) it asks for nothing.
+TEST(EffectBackgroundQuery, ColouredLightAsksOnlyForTheBlendsThatReadThePicture)
+{
+    StandInEffect compiled;
+    QVI_DocResManager document;
+    MakeCurrentDocument(&document);
+    document.GetLayerFrame().pictureWidth = 400;
+    document.GetLayerFrame().pictureHeight = 300;
+    const struct
+    {
+        int blendMode;
+        bool asks;
+    } cases[] = {{0, false}, {1, true},  {2, true},  {3, true},
+                 {4, true},  {5, false}, {7, false}, {-1, false}};
+    for (const auto& c : cases)
+        for (const bool hasEffect : {false, true})
+        {
+            QN_LightFX_II light;
+            light.blendMode.SetValue(c.blendMode);
+            const auto runtime = light.CreateRuntimeObject();
+            auto& brush = dynamic_cast<QN_BrushObj&>(*runtime);
+            if (hasEffect)
+            {
+                compiled.AddRef();
+                brush.Effect().CompiledEffect() = EffectHolder(&compiled);
+            }
+            EXPECT_EQ(brush.NeedsBackground(), c.asks && hasEffect)
+                << "blend mode " << c.blendMode << ", effect " << hasEffect;
+        }
     MakeCurrentDocument(nullptr);
     EXPECT_EQ(compiled.references, 1u) << "every runtime object let its effect go";
 }

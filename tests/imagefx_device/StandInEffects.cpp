@@ -73,11 +73,22 @@ HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const Slide
                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
                          EffectSlide& built)
 {
-    scene_test::MakeUnitCurrent(device, view);
     const uint32_t grey = picture.grey;
     const uint32_t rgb = grey << 16 | grey << 8 | grey;
-    const HRESULT hr = LoadSlide(
-        scene_test::SolidDocument({{picture.width, picture.height, rgb, 1, 10, 1}}), built);
+    // No fade-in: the objects' clocks then start at 0 with the first frame.
+    return BuildDocumentSlide(
+        device, view,
+        scene_test::SolidDocument({{picture.width, picture.height, rgb, 0, 10, 1}}),
+        std::move(objects), built);
+}
+
+HRESULT BuildDocumentSlide(IDirect3DDevice9* device, ScreenView& view,
+                           const std::vector<uint8_t>& bytes,
+                           std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
+                           EffectSlide& built)
+{
+    scene_test::MakeUnitCurrent(device, view);
+    const HRESULT hr = LoadSlide(bytes, built);
     if (FAILED(hr))
         return hr;
     BuildWithObjects(built, std::move(objects));

@@ -69,8 +69,9 @@ public:
     std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override;
 };
 
-// A document of one slide showing a width x height picture of one grey; the objects go on the
-// slide, the first of them drawn last; the slide is built with the picture stretched.
+// A document of one slide showing a width x height picture of one grey, without a fade-in (the
+// first frame is the objects' time 0); the objects go on the slide, the first of them drawn
+// last; the slide is built with the picture stretched.
 struct EffectSlide
 {
     // Draws one frame over a back buffer cleared to the leftover colour and reads it back.
@@ -89,6 +90,11 @@ struct SlidePicture
 HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const SlidePicture& picture,
                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
                          EffectSlide& built);
+// The same over the first slide of a document of the test's own.
+HRESULT BuildDocumentSlide(IDirect3DDevice9* device, ScreenView& view,
+                           const std::vector<uint8_t>& documentBytes,
+                           std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
+                           EffectSlide& built);
 
 // The same in two steps, for objects that need the loaded document first: a document of one
 // slide showing the picture, loaded and current; then the objects put on the slide and built.

@@ -8,7 +8,7 @@
 inline DemoResources CompiledDemoEffects()
 {
     DemoResources effects;
-    effects.blurEffect = ReadWholeFile(EffectBinaryPath("blur"));
-    effects.particleEffect = ReadWholeFile(EffectBinaryPath("particles"));
+    effects.effects = {{202, ReadWholeFile(EffectBinaryPath("blur"))},
+                       {185, ReadWholeFile(EffectBinaryPath("particles"))}};
     return effects;
 }

@@ -70,6 +70,13 @@ void StorePicture(DocResRecord& tables, const FileLinkValue& link, const Picture
     blob.SetBytes(png.data(), static_cast<uint32_t>(png.size()));
     tables.imageBlobs[link].push_back(blob);
 }
+
+void StoreFile(DocResRecord& tables, const StoredFile& file)
+{
+    ResourceBlob blob(static_cast<int>(file.link.stamp), file.link.path);
+    blob.SetBytes(file.bytes.data(), static_cast<uint32_t>(file.bytes.size()));
+    tables.dataBlobs[file.link].push_back(blob);
+}
 } // namespace
 
 std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
@@ -84,13 +91,16 @@ std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
 }
 
 std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
-                                     const std::vector<SolidPicture>& pictures)
+                                     const std::vector<SolidPicture>& pictures,
+                                     const std::vector<StoredFile>& files)
 {
     QN_SlideShow_Light show;
     DocResRecord tables;
     for (const SolidPicture& picture : pictures)
         StorePicture(tables, picture.link,
                      SolidColour(picture.width, picture.height, picture.argb), picture.frameFile);
+    for (const StoredFile& file : files)
+        StoreFile(tables, file);
     for (size_t i = 0; i < slides.size(); ++i)
     {
         const PictureSlide& wanted = slides[i];

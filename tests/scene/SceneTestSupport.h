@@ -44,10 +44,18 @@ struct PictureSlide
     float fadeIn, display, fadeOut;
 };
 
+// A file the document carries under its link, as it carries an object's effect or sound.
+struct StoredFile
+{
+    FileLinkValue link;
+    std::vector<uint8_t> bytes;
+};
+
 // A document of one slide per entry, each on its own layer showing its picture, stored under a
-// link of its own, and the further pictures.
+// link of its own, the further pictures and the files.
 std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
-                                     const std::vector<SolidPicture>& pictures = {});
+                                     const std::vector<SolidPicture>& pictures = {},
+                                     const std::vector<StoredFile>& files = {});
 
 // Publishes the device, its back buffer and a screen view of the test's own as the current
 // unit, the way a monitor's scene does.
@@ -68,6 +76,7 @@ struct Frame
     uint32_t At(UINT x, UINT y) const { return pixels[y * width + x] & 0x00FFFFFFu; }
     int Red(UINT x, UINT y) const { return static_cast<int>((At(x, y) >> 16) & 0xFF); }
     int Green(UINT x, UINT y) const { return static_cast<int>((At(x, y) >> 8) & 0xFF); }
+    int Blue(UINT x, UINT y) const { return static_cast<int>(At(x, y) & 0xFF); }
 };
 
 Frame ReadFrame(const TestDevice& device);

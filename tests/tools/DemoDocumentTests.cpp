@@ -4,6 +4,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ResourceBuffer.h"
 #include "document/resources/StoredResourceManager.h"
+#include "imagefx/base/ImageEffect.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -81,8 +82,8 @@ size_t ExpectParticlePicturesStored(const QN_SlideContainer& slide, const DocRes
 TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
 {
     DemoResources effects;
-    effects.blurEffect = {1, 2, 3};
-    effects.particleEffect = {4, 5};
+    for (const int id : {202, 185, 76, 77, 88, 190})
+        effects.effects.push_back({id, {static_cast<uint8_t>(id), 1, 2}});
     ReadBack document;
     ASSERT_TRUE(document.Read(WriteDemoDocument(effects)));
     const DocResRecord& tables = document.Tables();
@@ -124,7 +125,23 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         const ResourceBlob& blob = found->second.front();
         return {blob.Bytes(), blob.Bytes() + blob.Size()};
     };
-    EXPECT_EQ(effect(202), effects.blurEffect);
-    EXPECT_EQ(effect(185), effects.particleEffect);
-    EXPECT_EQ(tables.dataBlobs.size(), sounds + 2) << "data no object names was written";
+    for (const StoredEffect& stored : effects.effects)
+        EXPECT_EQ(effect(stored.id), stored.bytes) << "effect " << stored.id;
+    size_t imageEffects = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        for (const auto& object : slide->DrawnList())
+        {
+            const auto* image = dynamic_cast<const QN_FX_Constructor*>(object.get());
+            if (!image)
+                continue;
+            ++imageEffects;
+            EXPECT_EQ(image->effectLink.Path(), u"common_res.dll") << "a built-in effect";
+            EXPECT_FALSE(effect(static_cast<int>(image->effectLink.Stamp())).empty())
+                << "no copy of the effect an image effect draws with";
+        }
+    }
+    EXPECT_EQ(imageEffects, 3u) << "waves, a light and a coloured light";
+    EXPECT_EQ(tables.dataBlobs.size(), sounds + effects.effects.size())
+        << "data no object names was written";
 }

@@ -6,6 +6,9 @@
 #include "document/resources/StoredResourceManager.h"
 #include "document/timelines/RandomTimeLine.h"
 #include "imagefx/layers/WaterRingLayer.h"
+#include "imagefx/light/BrightnessLight.h"
+#include "imagefx/light/ColouredLight.h"
+#include "imagefx/waves/DirectionalWaves.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
@@ -26,7 +29,6 @@
 namespace
 {
 const qvi_string kModule = u"common_res.dll";
-constexpr int kBlurEffectId = 202;
 constexpr int kParticleEffectId = 185;
 // Stamps of the stored pictures: fixed, so the document is the same on every build.
 constexpr int64_t kPictureStamp = 1700000000;
@@ -396,21 +398,89 @@ void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uin
     slide.DrawnList().push_back(std::move(field));
 }
 
-// No record of the show names the effects yet: they are collected here, for the objects that
-// will draw through them.
-void StoreEffect(StoredResourceManager& resources, int id, const std::vector<uint8_t>& bytes)
+// Every effect the build gives is kept, also those that no record of the show names yet, for
+// the objects that will draw through them.
+void StoreEffect(StoredResourceManager& resources, const StoredEffect& effect)
 {
-    if (bytes.empty())
-        return;
-    const QN_HLSLEffectFile link(id, kModule);
-    StoreBytes(resources, link.Value(), ResourceBlob(id, kModule), bytes);
+    const QN_HLSLEffectFile link(effect.id, kModule);
+    StoreBytes(resources, link.Value(), ResourceBlob(effect.id, kModule), effect.bytes);
     resources.CollectDataLink(link);
 }
 
 void StoreEffects(StoredResourceManager& stored, const DemoResources& resources)
 {
-    StoreEffect(stored, kBlurEffectId, resources.blurEffect);
-    StoreEffect(stored, kParticleEffectId, resources.particleEffect);
+    for (const StoredEffect& effect : resources.effects)
+        StoreEffect(stored, effect);
+}
+
+// The slides of the demo, in order.
+enum DemoSlide : size_t
+{
+    kDunes,
+    kPool,
+    kLighthouse,
+    kTiles,
+    kAurora,
+    kStarfield,
+    kPaths,
+};
+
+// A scene object of the demo and the slide that draws it.
+struct PlacedObject
+{
+    size_t slide;
+    std::unique_ptr<QN_ABObj_Constructor> object;
+};
+
+// Image effects keep their mask under a key with a GUID of its own; a fixed one keeps the
+// document the same on every build.
+GUID EffectKey(uint8_t number)
+{
+    return GUID{0x51C0FFEEu, 0x0FC7, 0x4E11, {0x8A, 0x3D, 0x00, 0x00, 0x00, 0x00, 0x00, number}};
+}
+
+// Ripples running slantwise over the dunes, re-drawing the picture drawn so far.
+std::unique_ptr<QN_ABObj_Constructor> DuneRipples()
+{
+    auto waves = std::make_unique<QN_WavesFX>();
+    waves->name = u"Ripples";
+    waves->key.guid = EffectKey(1);
+    waves->effectMode.value = 1;
+    waves->amplitude.SetValue(60);
+    waves->angle.SetValue(30);
+    return waves;
+}
+
+// The lighthouse picture brightening and dimming with the light's pulse.
+std::unique_ptr<QN_ABObj_Constructor> PulsingLight()
+{
+    auto light = std::make_unique<QN_LightFX>();
+    light->name = u"Pulsing light";
+    light->key.guid = EffectKey(2);
+    return light;
+}
+
+// A blue-violet glow screened over the aurora, pulsing.
+std::unique_ptr<QN_ABObj_Constructor> ColouredGlow()
+{
+    auto light = std::make_unique<QN_LightFX_II>();
+    light->name = u"Coloured light";
+    light->key.guid = EffectKey(3);
+    light->UseBuiltInEffect(QN_LightFX_II::kLegacyEffectId);
+    light->blendMode.value = 1;
+    light->flickerMode.value = QN_LightFX_II::kPulse;
+    light->strength.SetValue(60);
+    light->colour.value = 0xFF6040; // COLORREF: blue FF, green 60, red 40
+    return light;
+}
+
+std::vector<PlacedObject> DemoSceneObjects()
+{
+    std::vector<PlacedObject> objects;
+    objects.push_back({kDunes, DuneRipples()});
+    objects.push_back({kLighthouse, PulsingLight()});
+    objects.push_back({kAurora, ColouredGlow()});
+    return objects;
 }
 } // namespace
 
@@ -437,14 +507,37 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     StoredResourceManager stored;
     for (const SlideSettings& wanted : slides)
         show.Slides().push_back(MakeSlide(wanted, stored));
-    show.Slides().insert(show.Slides().begin() + 1, MakeSlide(pool, stored, WaterRingLayer()));
-    AddSound(*show.Slides()[3], stored, u"Chime", {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
+    show.Slides().insert(show.Slides().begin() + kPool, MakeSlide(pool, stored, WaterRingLayer()));
+    AddSound(*show.Slides()[kTiles], stored, u"Chime",
+             {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
-    AddStarfield(*show.Slides()[show.Slides().size() - 2], 800, 600, kDotSide, stored);
-    AddPathSystems(*show.Slides().back(), 800, 600, kDotSide, stored);
+    AddStarfield(*show.Slides()[kStarfield], 800, 600, kDotSide, stored);
+    AddPathSystems(*show.Slides()[kPaths], 800, 600, kDotSide, stored);
+    for (PlacedObject& placed : DemoSceneObjects())
+        show.Slides()[placed.slide]->DrawnList().push_back(std::move(placed.object));
     AddPlaylist(show);
     StoreEffects(stored, resources);
     return WriteDocument(show, stored);
+}
+
+std::vector<uint8_t> WriteDemoObjectsDocument()
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+    const SlideSettings wanted = {u"Objects",
+                                  u"C:\\Quorrix\\Objects\\picture.png",
+                                  2,
+                                  2,
+                                  Tiles,
+                                  0.5f,
+                                  2.0f,
+                                  0.5f,
+                                  QNM_Camera::kModeOff,
+                                  100};
+    show.Slides().push_back(MakeSlide(wanted, resources));
+    for (PlacedObject& placed : DemoSceneObjects())
+        show.Slides()[0]->DrawnList().push_back(std::move(placed.object));
+    return WriteDocument(show, resources);
 }
 
 std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,

@@ -8,16 +8,26 @@
 #include <cstdint>
 #include <vector>
 
+// A compiled stand-in effect, stored in the document under its "common_res.dll" id for the
+// objects that draw through it.
+struct StoredEffect
+{
+    int id = 0;
+    std::vector<uint8_t> bytes;
+};
+
 struct DemoResources
 {
-    // Compiled stand-in effects stored in the document under their module ids, for the
-    // objects that draw through them (empty: not stored).
-    std::vector<uint8_t> blurEffect;     // "common_res.dll" 202
-    std::vector<uint8_t> particleEffect; // "common_res.dll" 185
+    // None stored: the objects that draw through them then draw nothing.
+    std::vector<StoredEffect> effects;
 };
 
 // The whole document, header first.
 std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources);
+
+// One slide of a 2 x 2 picture holding every scene object the demo document shows, each with
+// its demo values: a small document with every record of the demo's kinds (the fuzzer's seed).
+std::vector<uint8_t> WriteDemoObjectsDocument();
 
 // A document of the given number of slides, each showing its own stored picture of the given
 // size (for measuring loading and render-target memory against the slide count).

@@ -1,8 +1,10 @@
 // demo-document: writes the demo scene document that the build embeds as "DDS" 107.
-//   demo-document OUTPUT [BLUR_EFFECT.fxo PARTICLE_EFFECT.fxo]
+//   demo-document OUTPUT [ID=EFFECT.fxo ...]
+// Each compiled effect is stored under its "common_res.dll" id.
 #include "tools/demo-document/DemoDocument.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,23 +17,39 @@ bool ReadAll(const char* path, std::vector<uint8_t>& bytes)
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return file.good() || file.eof();
 }
+
+// "ID=PATH": the id, then the file's bytes; false for anything else or an empty file.
+bool ReadStoredEffect(const std::string& argument, StoredEffect& effect)
+{
+    const size_t equals = argument.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    char* end = nullptr;
+    const long id = std::strtol(argument.c_str(), &end, 10);
+    if (end != argument.c_str() + equals || id <= 0 || id > 0xFFFF)
+        return false;
+    effect.id = static_cast<int>(id);
+    return ReadAll(argument.c_str() + equals + 1, effect.bytes) && !effect.bytes.empty();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 4)
+    if (argc < 2)
     {
-        std::fprintf(stderr, "usage: demo-document OUTPUT [BLUR_EFFECT PARTICLE_EFFECT]\n");
+        std::fprintf(stderr, "usage: demo-document OUTPUT [ID=EFFECT ...]\n");
         return 2;
     }
     DemoResources resources;
-    if (argc == 4 &&
-        (!ReadAll(argv[2], resources.blurEffect) || resources.blurEffect.empty() ||
-         !ReadAll(argv[3], resources.particleEffect) || resources.particleEffect.empty()))
+    for (int i = 2; i < argc; ++i)
     {
-        std::fprintf(stderr, "demo-document: cannot read the effects %s and %s\n", argv[2],
-                     argv[3]);
-        return 1;
+        StoredEffect effect;
+        if (!ReadStoredEffect(argv[i], effect))
+        {
+            std::fprintf(stderr, "demo-document: cannot read the effect %s\n", argv[i]);
+            return 1;
+        }
+        resources.effects.push_back(std::move(effect));
     }
     const std::vector<uint8_t> document = WriteDemoDocument(resources);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
