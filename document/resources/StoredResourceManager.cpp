@@ -38,13 +38,24 @@ void StoredResourceManager::StoreFrameFiles(const FileLinkValue& link,
     m_frameFiles[link] = std::move(frames);
 }
 
-// Frame durations come only with the record read; a picture collected again keeps them.
+void StoredResourceManager::StoreFrameDurations(const FileLinkValue& link,
+                                                std::vector<float> durations)
+{
+    m_frameDurations[link] = std::move(durations);
+}
+
+// Frame durations come with the record read, or were stored with the picture's copies; a
+// picture collected again keeps them.
 bool StoredResourceManager::CollectImageLink(const QN_FileLink3& link)
 {
     const auto frames = m_frameFiles.find(link.Value());
     if (frames != m_frameFiles.end())
+    {
         m_store.CollectFrameFiles(link.Value(), {}, frames->second);
-    else
-        m_store.CollectImage(link.Value(), {});
+        return true;
+    }
+    const auto durations = m_frameDurations.find(link.Value());
+    m_store.CollectImage(link.Value(), durations != m_frameDurations.end() ? durations->second
+                                                                           : std::vector<float>());
     return true;
 }

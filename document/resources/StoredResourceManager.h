@@ -24,6 +24,9 @@ public:
     // The frames of a picture whose users decode it frame by frame (the particle pictures),
     // stored under its link: collecting the link writes them as the document's frame files.
     void StoreFrameFiles(const FileLinkValue& link, std::vector<ImageFrameData> frames);
+    // How long each stored copy of a picture of several frames is shown, in seconds: written
+    // with the picture once a write collects it.
+    void StoreFrameDurations(const FileLinkValue& link, std::vector<float> durations);
 
     bool CollectDataLink(const QN_FileLink3& link) override;
     bool CollectImageLink(const QN_FileLink3& link) override;
@@ -33,4 +36,5 @@ public:
 private:
     DocResStore m_store;
     LinkFrameTable m_frameFiles;
+    LinkDurationTable m_frameDurations;
 };

@@ -5,6 +5,8 @@
 #include "document/archive/ResourceBuffer.h"
 #include "document/resources/StoredResourceManager.h"
 #include "imagefx/base/ImageEffect.h"
+#include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/water/WaterEffect.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <vector>
 
 namespace
 {
@@ -77,12 +81,42 @@ size_t ExpectParticlePicturesStored(const QN_SlideContainer& slide, const DocRes
     }
     return systems;
 }
+
+// What a PNG's header says of its picture.
+struct PngShape
+{
+    uint32_t width = 0, height = 0;
+    int colourType = -1; // 2 RGB, 6 RGBA
+
+    bool operator==(const PngShape& other) const
+    {
+        return width == other.width && height == other.height && colourType == other.colourType;
+    }
+};
+
+uint32_t BigEndian(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// The signature, then the header chunk's length, "IHDR", width, height, depth and colour type.
+PngShape ShapeOf(const ResourceBlob& blob)
+{
+    if (!IsPng(blob) || blob.Size() < 26)
+        return {};
+    return {BigEndian(blob.Bytes() + 16), BigEndian(blob.Bytes() + 20), blob.Bytes()[25]};
+}
+
+std::ostream& operator<<(std::ostream& out, const PngShape& shape)
+{
+    return out << shape.width << " x " << shape.height << ", colour type " << shape.colourType;
+}
 } // namespace
 
 TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
 {
     DemoResources effects;
-    for (const int id : {202, 185, 76, 77, 88, 190})
+    for (const int id : {202, 185, 76, 77, 88, 190, 75, 78, 90, 91})
         effects.effects.push_back({id, {static_cast<uint8_t>(id), 1, 2}});
     ReadBack document;
     ASSERT_TRUE(document.Read(WriteDemoDocument(effects)));
@@ -116,8 +150,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
         storedPictures += entry.second.empty() ? 0 : 1;
-    EXPECT_EQ(storedPictures, document.show.Slides().size())
-        << "a picture no slide names was written";
+    EXPECT_EQ(storedPictures, document.show.Slides().size() + 2)
+        << "a picture no slide or image effect names was written";
     const auto effect = [&](int id) -> std::vector<uint8_t> {
         const auto found = tables.dataBlobs.find(FileLinkValue{u"common_res.dll", id});
         if (found == tables.dataBlobs.end() || found->second.empty())
@@ -141,7 +175,52 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
                 << "no copy of the effect an image effect draws with";
         }
     }
-    EXPECT_EQ(imageEffects, 3u) << "waves, a light and a coloured light";
+    EXPECT_EQ(imageEffects, 8u) << "waves, a light, a coloured light, a move, a background copy, "
+                                   "water and two pattern brushes";
     EXPECT_EQ(tables.dataBlobs.size(), sounds + effects.effects.size())
         << "data no object names was written";
+}
+
+// The water's bump picture and the pattern brushes' tile of two frames travel with the document.
+TEST(DemoDocument, CarriesThePicturesItsImageEffectsName)
+{
+    ReadBack document;
+    ASSERT_TRUE(document.Read(WriteDemoDocument({})));
+    const DocResRecord& tables = document.Tables();
+    std::vector<FileLinkValue> patterns;
+    std::vector<FileLinkValue> bumps;
+    for (const auto& slide : document.show.Slides())
+    {
+        for (const auto& object : slide->DrawnList())
+        {
+            if (const auto* brush = dynamic_cast<const QN_PatternBrush*>(object.get()))
+                patterns.push_back(brush->patternLink.Value());
+            if (const auto* water = dynamic_cast<const QN_WaterFX*>(object.get()))
+                bumps.push_back(water->bumpLink.Value());
+        }
+    }
+    ASSERT_EQ(patterns.size(), 2u) << "a pattern brush of each class";
+    ASSERT_EQ(bumps.size(), 1u);
+    EXPECT_EQ(bumps.front(), (FileLinkValue{u"common_res.dll", 89}));
+
+    const auto bump = tables.imageBlobs.find(bumps.front());
+    ASSERT_NE(bump, tables.imageBlobs.end()) << "no copy of the bump picture";
+    ASSERT_EQ(bump->second.size(), 1u);
+    EXPECT_EQ(ShapeOf(bump->second.front()), (PngShape{256, 256, 2}));
+    for (const FileLinkValue& link : patterns)
+    {
+        const auto tile = tables.imageBlobs.find(link);
+        ASSERT_NE(tile, tables.imageBlobs.end()) << "no copy of the pattern's tile";
+        ASSERT_EQ(tile->second.size(), 2u) << "the tile has two frames";
+        for (const ResourceBlob& frame : tile->second)
+            EXPECT_EQ(ShapeOf(frame), (PngShape{100, 50, 6}));
+        EXPECT_NE(std::vector<uint8_t>(tile->second[0].Bytes(),
+                                       tile->second[0].Bytes() + tile->second[0].Size()),
+                  std::vector<uint8_t>(tile->second[1].Bytes(),
+                                       tile->second[1].Bytes() + tile->second[1].Size()))
+            << "the two frames differ";
+        const auto durations = tables.frameDurations.find(link);
+        ASSERT_NE(durations, tables.frameDurations.end()) << "the frames' durations are lost";
+        EXPECT_EQ(durations->second, (std::vector<float>{0.5f, 0.5f}));
+    }
 }

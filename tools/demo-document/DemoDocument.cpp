@@ -8,6 +8,10 @@
 #include "imagefx/layers/WaterRingLayer.h"
 #include "imagefx/light/BrightnessLight.h"
 #include "imagefx/light/ColouredLight.h"
+#include "imagefx/motion/MoveEffect.h"
+#include "imagefx/pattern/BackgroundCopy.h"
+#include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/water/WaterEffect.h"
 #include "imagefx/waves/DirectionalWaves.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -17,9 +21,11 @@
 #include "particles/systems/BrownAnimation.h"
 #include "particles/systems/PathSystems.h"
 #include "particles/systems/Starfield.h"
+#include "tools/picture-maker/BuiltinPictures.h"
 #include "tools/picture-maker/PngWriter.h"
 #include "tools/picture-maker/SpritePictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -34,6 +40,11 @@ constexpr int kParticleEffectId = 185;
 constexpr int64_t kPictureStamp = 1700000000;
 // The side of the stars' soft dot, in pixels.
 constexpr uint32_t kDotSide = 32;
+// The pattern brushes' tile: two frames of twinkling stars.
+const FileLinkValue kStarTileLink = {u"C:\\Quorrix\\Demo\\stars.png", kPictureStamp};
+constexpr uint32_t kStarTileWidth = 100;
+constexpr uint32_t kStarTileHeight = 50;
+constexpr float kStarFrameSeconds = 0.5f;
 
 using Shade = void (*)(float u, float v, uint8_t* rgb);
 
@@ -474,13 +485,134 @@ std::unique_ptr<QN_ABObj_Constructor> ColouredGlow()
     return light;
 }
 
+// The dunes swaying gently from side to side in the heat, over the picture drawn so far.
+std::unique_ptr<QN_ABObj_Constructor> HeatSway()
+{
+    auto move = std::make_unique<QN_MoveFX>();
+    move->name = u"Heat sway";
+    move->key.guid = EffectKey(4);
+    move->effectMode.value = 1;
+    move->motionMode.value = QN_MoveFX::kSine;
+    move->amount.SetValue(25);
+    move->secondAmount.SetValue(25);
+    return move;
+}
+
+// The lighthouse mirrored across its tower at half brightness, so that its beam shines both
+// ways.
+std::unique_ptr<QN_ABObj_Constructor> MirroredBeam()
+{
+    auto copy = std::make_unique<QN_BackgroundCopy>();
+    copy->name = u"Mirrored beam";
+    copy->key.guid = EffectKey(5);
+    copy->effectMode.value = 1;
+    copy->horizontalFlag.value = 1;
+    return copy;
+}
+
+// The tiles seen through slow water, a little blue and shadowed where the surface bends most.
+std::unique_ptr<QN_ABObj_Constructor> PoolWater()
+{
+    auto water = std::make_unique<QN_WaterFX>();
+    water->name = u"Water";
+    water->key.guid = EffectKey(6);
+    water->effectMode.value = 1;
+    water->bumpScale.SetValue(15);
+    water->drift.SetValue(40);
+    water->angle.SetValue(60);
+    water->shadows.SetValue(40);
+    water->highlight.SetValue(10);
+    water->colour.value = 0xFFF0D8; // COLORREF: blue FF, green F0, red D8
+    return water;
+}
+
+std::unique_ptr<QN_PatternBrush> StarBrush(std::unique_ptr<QN_PatternBrush> brush,
+                                           const char16_t* name, uint8_t keyNumber)
+{
+    brush->name = name;
+    brush->key.guid = EffectKey(keyNumber);
+    brush->effectMode.value = 1;
+    brush->patternLink.SetValueQuietly(kStarTileLink);
+    return brush;
+}
+
+// Stars twinkling over the aurora, the tile at 60 % of its size.
+std::unique_ptr<QN_ABObj_Constructor> TwinklingStars()
+{
+    auto stars = StarBrush(std::make_unique<QN_PatternBrush>(), u"Stars", 7);
+    stars->size.SetValue(60);
+    return stars;
+}
+
+// Glints on the water over the tiles: the star tile mirrored, turned and shifted, under the
+// second class name.
+std::unique_ptr<QN_ABObj_Constructor> WaterGlints()
+{
+    auto glints = StarBrush(std::make_unique<QN_PatternBrushC>(), u"Glints", 8);
+    glints->mirrorHorizontally.value = 1;
+    glints->angle.value = 30;
+    glints->size.SetValue(140);
+    glints->offsetX.SetValue(25);
+    glints->offsetY.SetValue(10);
+    return glints;
+}
+
+// A slide draws its objects from the last to the first: each effect here post-processes what
+// those after it on its slide drew.
 std::vector<PlacedObject> DemoSceneObjects()
 {
     std::vector<PlacedObject> objects;
     objects.push_back({kDunes, DuneRipples()});
+    objects.push_back({kDunes, HeatSway()});
+    objects.push_back({kLighthouse, MirroredBeam()});
     objects.push_back({kLighthouse, PulsingLight()});
+    objects.push_back({kTiles, WaterGlints()});
+    objects.push_back({kTiles, PoolWater()});
+    objects.push_back({kAurora, TwinklingStars()});
     objects.push_back({kAurora, ColouredGlow()});
     return objects;
+}
+
+// A four-pointed star of the given radius at (cx, cy): its brightness at (x, y), 0 to 1.
+float StarLight(float x, float y, float cx, float cy, float radius)
+{
+    const float dx = std::fabs(x - cx) / radius, dy = std::fabs(y - cy) / radius;
+    const float core = std::exp(-(dx * dx + dy * dy) * 4.0f);
+    const float rays = std::exp(-dx * 12.0f - dy) + std::exp(-dy * 12.0f - dx);
+    return std::min(1.0f, core + 0.6f * rays);
+}
+
+// One frame of the star tile: pale gold, its alpha the stars' light. The bright star and the
+// faint one change places from frame to frame.
+Picture StarTileFrame(bool second)
+{
+    Picture picture{kStarTileWidth, kStarTileHeight, 4, {}};
+    picture.pixels.reserve(size_t(kStarTileWidth) * kStarTileHeight * 4);
+    const float bright = second ? 75.0f : 25.0f, faint = second ? 25.0f : 75.0f;
+    for (uint32_t y = 0; y < kStarTileHeight; ++y)
+    {
+        for (uint32_t x = 0; x < kStarTileWidth; ++x)
+        {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float light = std::min(1.0f, StarLight(px, py, bright, 20.0f, 14.0f) +
+                                                   StarLight(px, py, faint, 38.0f, 6.0f));
+            picture.pixels.insert(picture.pixels.end(), {255, 240, 200, Channel(light)});
+        }
+    }
+    return picture;
+}
+
+// The pictures the image effects name: the star tile's two frames, and the water's bump
+// picture under its module id.
+void StoreEffectPictures(StoredResourceManager& resources)
+{
+    for (const bool second : {false, true})
+        StoreBytes(resources, kStarTileLink, ResourceBlob(kStarTileLink.path),
+                   PngWriter::Encode(StarTileFrame(second)));
+    resources.StoreFrameDurations(kStarTileLink, {kStarFrameSeconds, kStarFrameSeconds});
+    const FileLinkValue bump{kModule, QN_WaterFX::kBuiltInBumpPictureId};
+    StoreBytes(resources, bump, ResourceBlob(QN_WaterFX::kBuiltInBumpPictureId, kModule),
+               PngWriter::Encode(BuiltinPictures::WaterBump()));
 }
 } // namespace
 
@@ -517,6 +649,7 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
         show.Slides()[placed.slide]->DrawnList().push_back(std::move(placed.object));
     AddPlaylist(show);
     StoreEffects(stored, resources);
+    StoreEffectPictures(stored);
     return WriteDocument(show, stored);
 }
 
