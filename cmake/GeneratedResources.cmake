@@ -16,6 +16,13 @@ set(QUORRIX_PICTURE_FLAME ${QUORRIX_PICTURE_DIR}/flame.png)
 # The water effect's bump picture, "common_res.dll" 89, for the tests' module (the demo
 # document draws its own copy).
 set(QUORRIX_PICTURE_WATER_BUMP ${QUORRIX_PICTURE_DIR}/water_bump.png)
+# The code rain's glyph sheet, "common_res.dll" 40, for the tests' module and the demo document.
+set(QUORRIX_PICTURE_GLYPHS ${QUORRIX_PICTURE_DIR}/glyphs.png)
+# The glass ball's overlays, "common_res.dll" 58 and 59, and its stand 184, for the tests' module
+# and the demo document.
+set(QUORRIX_PICTURE_GLASS_HIGHLIGHT ${QUORRIX_PICTURE_DIR}/glass_highlight.png)
+set(QUORRIX_PICTURE_GLASS_RIM ${QUORRIX_PICTURE_DIR}/glass_rim.png)
+set(QUORRIX_PICTURE_GLASS_STAND ${QUORRIX_PICTURE_DIR}/glass_stand.png)
 
 # Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
 function(quorrix_effect_binary name out)

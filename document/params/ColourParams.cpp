@@ -81,3 +81,9 @@ void SmartColorHSB::ListenToOwnParams()
     saturation.AppendListener(this);
     brightness.AppendListener(this);
 }
+
+uint32_t ArgbFromColorRef(COLORREF colour, uint8_t alpha)
+{
+    return uint32_t{alpha} << 24 | uint32_t{GetRValue(colour)} << 16 |
+           uint32_t{GetGValue(colour)} << 8 | uint32_t{GetBValue(colour)};
+}

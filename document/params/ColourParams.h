@@ -14,6 +14,10 @@ public:
     explicit SmartCOLORREF(COLORREF colour = kWhite) : MediaParamT<COLORREF>(colour) {}
 };
 
+// The 0xAARRGGBB vertex colour of a COLORREF (0x00BBGGRR: red and blue swap) with the given
+// alpha byte.
+uint32_t ArgbFromColorRef(COLORREF colour, uint8_t alpha);
+
 // A colour and its transparency, a percentage from 0 (opaque) to 100 (invisible) whose result is
 // the alpha byte.
 class SmartColorAlpha

@@ -215,6 +215,11 @@ private:
 // picture without area publishes zero scales and an empty placement.
 LayerFrame FitLayerFrame(const ScreenQuad& viewQuad, uint32_t pictureWidth, uint32_t pictureHeight,
                          uint32_t backBufferWidth, uint32_t backBufferHeight);
+// An untransformed coloured quad (XYZ | DIFFUSE) with alpha blending, colour and alpha from
+// the vertices; stage 0 takes them from its texture again afterwards and blending stays on. The
+// lake's tint and haze draw through it (Windows build only).
+void DrawColorQuadXYZ(const QuadBuffer& quad);
+
 // The parallax factor of an object at the given depth: 100 / depth - 1 (no offset at 100). A
 // depth of 0 gives no offset rather than an infinite one.
 float ParallaxFactor(unsigned int depth);

@@ -30,7 +30,8 @@ constexpr UINT kStridePCT = 24;
 constexpr UINT kStrideMesh = 32;
 
 // Begin with flags 0, each pass around the draw, End.
-template <class Draw> void ForEachPass(EffectHolder& effect, Draw draw)
+template <class Draw>
+void ForEachPass(EffectHolder& effect, Draw draw)
 {
     UINT passes = 0;
     if (!effect || FAILED(effect->Begin(&passes, 0)))
@@ -74,6 +75,23 @@ void DrawIndexed(IDirect3DDevice9* device, int32_t type, uint32_t vertices, UINT
 {
     device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(type), 0, 0, vertices, start,
                                  primitives);
+}
+
+// A coloured quad with alpha blending, stage 0 taking colour and alpha from the vertices while
+// it draws and from its texture again afterwards; blending stays on.
+void DrawDiffuseQuad(const QuadBuffer& quad, DWORD fvf, UINT stride)
+{
+    IDirect3DDevice9* device = GetCurrentDevice();
+    if (!device)
+        return;
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    BindStream(device, quad.vertexBuffer.Get(), fvf, stride);
+    device->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(quad.primitiveType), 0,
+                          quad.primitiveCount);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
 }
 
 void BindMeshInstance(IDirect3DDevice9* device, const MeshInstancesItem& item)
@@ -463,17 +481,8 @@ void QN_2D_Light::DrawIndexedQuad(IndexedQuadItem& item, int setupValue, int)
 
 void QN_2D_Light::DrawColorQuad(const QuadBuffer* quad)
 {
-    IDirect3DDevice9* device = GetCurrentDevice();
-    if (!device || !quad)
-        return;
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-    BindStream(device, quad->vertexBuffer.Get(), D3DFVF_XYZRHW | D3DFVF_DIFFUSE, 20);
-    device->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(quad->primitiveType), 0,
-                          quad->primitiveCount);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    if (quad)
+        DrawDiffuseQuad(*quad, kColorFvfRHW, sizeof(ColorVertexRHW));
 }
 
 void QN_2D_Light::DrawScreenQuad(const ImageQuad& quad)
@@ -491,4 +500,9 @@ void QN_2D_Light::DrawScreenQuad(const ImageQuad& quad)
     device->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(quad.primitiveType), 0,
                           quad.primitiveCount);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+}
+
+void DrawColorQuadXYZ(const QuadBuffer& quad)
+{
+    DrawDiffuseQuad(quad, kColorFvfXYZ, sizeof(ColorVertexXYZ));
 }

@@ -26,7 +26,8 @@ HRESULT CreateQuadBuffer(DWORD fvf, DX_ComPtr<IDirect3DVertexBuffer9>& buffer)
 
 // Runs edit over the four vertices of the locked buffer; nothing when the buffer is missing or
 // smaller than a quad.
-template <class Vertex, class Edit> HRESULT EditQuad(IDirect3DVertexBuffer9* buffer, Edit edit)
+template <class Vertex, class Edit>
+HRESULT EditQuad(IDirect3DVertexBuffer9* buffer, Edit edit)
 {
     return EditBufferElements<Vertex>(buffer, [&](Vertex* vertices, size_t count) {
         if (count < QuadBuffer::kQuadVertices)
@@ -92,6 +93,17 @@ HRESULT QuadBuffer::MakeColorQuadRHW(const ScreenQuad& quad, uint32_t colour)
     });
 }
 
+HRESULT QuadBuffer::WriteColorQuadRHW(const ScreenQuad& quad)
+{
+    return EditQuad<ColorVertexRHW>(vertexBuffer.Get(), [&](ColorVertexRHW* vertices) {
+        for (uint32_t i = 0; i < kQuadVertices; ++i)
+        {
+            const ScreenQuadVertex& v = quad.vertices[i];
+            vertices[i] = {v.x, v.y, 0.0f, v.z, vertices[i].colour};
+        }
+    });
+}
+
 HRESULT QuadBuffer::SetCornerAlphasRHW(float bottomLeft, float bottomRight, float topLeft,
                                        float topRight)
 {
@@ -123,8 +135,8 @@ HRESULT QuadBuffer::MakeColorRectXYZ(float x, float y, float w, float h, uint32_
 
 HRESULT QuadBuffer::SetRGBXYZ(uint32_t colour)
 {
-    return EditQuad<ColorVertexXYZ>(vertexBuffer.Get(),
-                                    [&](ColorVertexXYZ* vertices) { WriteRGBXYZ(vertices, colour); });
+    return EditQuad<ColorVertexXYZ>(
+        vertexBuffer.Get(), [&](ColorVertexXYZ* vertices) { WriteRGBXYZ(vertices, colour); });
 }
 
 HRESULT QuadBuffer::SetCornerAlphasXYZ(float a, float b, float c, float d)

@@ -53,6 +53,9 @@ public:
     // Creates the coloured buffer and writes the quad (x, y, z 0, rhw = the quad's z) in one
     // colour.
     HRESULT MakeColorQuadRHW(const ScreenQuad& quad, uint32_t colour);
+    // The quad's positions written into the coloured buffer (x, y, z 0, rhw = the quad's z),
+    // the colours kept.
+    HRESULT WriteColorQuadRHW(const ScreenQuad& quad);
     // Alpha bytes of the corners, RGB kept (the slide fade passes one value four times).
     HRESULT SetCornerAlphasRHW(float bottomLeft, float bottomRight, float topLeft, float topRight);
 
@@ -92,12 +95,12 @@ public:
     // The loaded picture := a copy of source at 128 << n pixels square (n from 0 to 7; other
     // values copy nothing and answer E_INVALIDARG).
     HRESULT LoadScaledCopy(const TexturePtr& source, int n);
+    // The quad's positions and texture coordinates written into the buffer (x, y, z 0, rhw =
+    // the quad's z), in opaque white.
+    HRESULT WriteScreenQuadRHW(const ScreenQuad& quad);
 
     TexturePtr currentTexture;
     // For the owner's use (the shell's splash record keeps its splash-shown state here).
     bool flag = false;
     TextureRecord loaded;
-
-private:
-    HRESULT WriteScreenQuadRHW(const ScreenQuad& quad);
 };

@@ -50,9 +50,11 @@ Picture BandedPicture(uint32_t width, uint32_t height)
     return picture;
 }
 
-std::vector<uint8_t> LayerDocument(QN_SafePtr<QN_2D_Light> layer, const Picture& picture)
+std::vector<uint8_t> LayerDocument(QN_SafePtr<QN_2D_Light> layer, const Picture& picture,
+                                   const std::vector<scene_test::StoredPicture>& further)
 {
-    return scene_test::PictureDocument({{std::move(layer), picture, 1.0f, 100.0f, 1.0f}});
+    return scene_test::PictureDocument({{std::move(layer), picture, 1.0f, 100.0f, 1.0f}}, {}, {},
+                                       further);
 }
 
 HRESULT LoadSlide(const std::vector<uint8_t>& bytes, int picturePosition,

@@ -15,7 +15,8 @@ namespace layer_kind_test
 Picture BandedPicture(uint32_t width, uint32_t height);
 
 // A document of one slide on the given layer, showing the picture stored under its own link.
-std::vector<uint8_t> LayerDocument(QN_SafePtr<QN_2D_Light> layer, const Picture& picture);
+std::vector<uint8_t> LayerDocument(QN_SafePtr<QN_2D_Light> layer, const Picture& picture,
+                                   const std::vector<scene_test::StoredPicture>& further = {});
 
 // Reads the document, adds the objects to its slide (drawn from the last to the first), builds
 // the slide and gives it the picture position.

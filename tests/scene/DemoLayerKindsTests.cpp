@@ -2,6 +2,7 @@
 // clock: each slide, once fully shown, runs its kind.
 #include "tests/scene/SceneTestSupport.h"
 
+#include "imagefx/layers/CodeRainLayer.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
@@ -27,7 +28,51 @@ bool PlayUntil(MonitorScene& scene, float& time, float until)
     }
     return true;
 }
+// Frames on the test clock until the current slide's layer is of the kind and has been for
+// the given time; null when the show never gets there.
+template <typename Kind>
+Kind* PlayIntoKind(MonitorScene& scene, float& time, float shownFor)
+{
+    float since = -1.0f;
+    for (; time < 120.0f; time += kFrame)
+    {
+        if (FAILED(scene.Render(time, kPictureFit)))
+            return nullptr;
+        QN_SlideContainer* slide = scene.Show() ? scene.Show()->CurrentSlide() : nullptr;
+        Kind* kind = slide ? dynamic_cast<Kind*>(slide->Layer()) : nullptr;
+        if (!kind)
+        {
+            since = -1.0f;
+            continue;
+        }
+        if (since < 0.0f)
+            since = time;
+        if (time - since >= shownFor)
+            return kind;
+    }
+    return nullptr;
+}
 } // namespace
+
+TEST(DemoLayerKinds, TheCodeRainSlideRainsGreen)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    QN_MatrixCodeLight* rain = PlayIntoKind<QN_MatrixCodeLight>(scene, time, 3.0f);
+    ASSERT_TRUE(rain) << "no slide of the demo rains";
+    EXPECT_EQ(rain->Settings().glyphCount, 32) << "the demo's glyph sheet was not loaded";
+    const Frame frame = ReadFrame(device);
+    int green = 0;
+    for (UINT y = 0; y < kHeight; ++y)
+    {
+        for (UINT x = 0; x < kWidth; ++x)
+            green += frame.Green(x, y) > frame.Red(x, y) + 80;
+    }
+    EXPECT_GT(green, 100) << "no green glyphs over the city";
+}
 
 TEST(DemoLayerKinds, ThePoolSlideRipples)
 {

@@ -92,15 +92,18 @@ std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
 
 std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
                                      const std::vector<SolidPicture>& pictures,
-                                     const std::vector<StoredFile>& files)
+                                     const std::vector<StoredFile>& files,
+                                     const std::vector<StoredPicture>& drawn)
 {
     QN_SlideShow_Light show;
     DocResRecord tables;
     for (const SolidPicture& picture : pictures)
-        StorePicture(tables, picture.link,
-                     SolidColour(picture.width, picture.height, picture.argb), picture.frameFile);
+        StorePicture(tables, picture.link, SolidColour(picture.width, picture.height, picture.argb),
+                     picture.frameFile);
     for (const StoredFile& file : files)
         StoreFile(tables, file);
+    for (const StoredPicture& picture : drawn)
+        StorePicture(tables, picture.link, picture.picture, false);
     for (size_t i = 0; i < slides.size(); ++i)
     {
         const PictureSlide& wanted = slides[i];

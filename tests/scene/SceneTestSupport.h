@@ -51,11 +51,19 @@ struct StoredFile
     std::vector<uint8_t> bytes;
 };
 
+// A further picture stored in the document under its link as it is drawn.
+struct StoredPicture
+{
+    FileLinkValue link;
+    Picture picture;
+};
+
 // A document of one slide per entry, each on its own layer showing its picture, stored under a
 // link of its own, the further pictures and the files.
 std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
                                      const std::vector<SolidPicture>& pictures = {},
-                                     const std::vector<StoredFile>& files = {});
+                                     const std::vector<StoredFile>& files = {},
+                                     const std::vector<StoredPicture>& drawn = {});
 
 // Publishes the device, its back buffer and a screen view of the test's own as the current
 // unit, the way a monitor's scene does.

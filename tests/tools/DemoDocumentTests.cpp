@@ -7,6 +7,7 @@
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
+#include "imagefx/layers/CodeRainLayer.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -146,12 +147,26 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
     EXPECT_EQ(systems, 4u) << "the demo's starfield, path, trace and wanderers were not read back";
+    // The code rain's glyph sheet is stored beside the slides' pictures.
+    size_t layerPictures = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        const auto* rain = dynamic_cast<const QN_MatrixCodeLight*>(slide->Layer());
+        if (!rain)
+            continue;
+        const auto sheet = tables.imageBlobs.find(rain->glyphSheet.Value());
+        ASSERT_NE(sheet, tables.imageBlobs.end()) << "no copy of the rain's glyph sheet";
+        ASSERT_EQ(sheet->second.size(), 1u);
+        EXPECT_TRUE(IsPng(sheet->second.front()));
+        ++layerPictures;
+    }
+    EXPECT_EQ(layerPictures, 1u) << "the demo has one code-rain slide";
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
         storedPictures += entry.second.empty() ? 0 : 1;
-    EXPECT_EQ(storedPictures, document.show.Slides().size() + 2)
-        << "a picture no slide or image effect names was written";
+    EXPECT_EQ(storedPictures, document.show.Slides().size() + 2 + layerPictures)
+        << "a picture no slide, image effect or layer kind names was written";
     const auto effect = [&](int id) -> std::vector<uint8_t> {
         const auto found = tables.dataBlobs.find(FileLinkValue{u"common_res.dll", id});
         if (found == tables.dataBlobs.end() || found->second.empty())

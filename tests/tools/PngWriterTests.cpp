@@ -8,7 +8,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -356,4 +358,96 @@ TEST(BuiltinPictureDrawing, TheFlameTonguesRiseFromAnOpaqueRootAndTileAcross)
         const Steps steps = ChannelSteps(flame, channel, false);
         EXPECT_LE(steps.seam, steps.inside) << "channel " << channel << " has a seam across";
     }
+}
+
+// 32 strips of 30 rows: a glyph white on clear in each, every glyph its own, none touching the
+// strip's edge (the rain's linear filter would bleed it into the neighbours).
+TEST(BuiltinPictureDrawing, TheGlyphSheetHoldsOneGlyphPerStrip)
+{
+    const Picture sheet = BuiltinPictures::GlyphSheet();
+    ASSERT_TRUE(sheet.IsConsistent());
+    EXPECT_EQ(sheet.width, 32u);
+    EXPECT_EQ(sheet.height, 960u);
+    ASSERT_EQ(sheet.channels, 4u);
+    EXPECT_EQ(BuiltinPictures::kGlyphCount, 32u) << "height / width + 2";
+    const uint32_t strip = 960 / 32;
+    std::set<std::vector<uint8_t>> distinct;
+    for (uint32_t glyph = 0; glyph < 32; ++glyph)
+    {
+        std::vector<uint8_t> alphas;
+        int lit = 0;
+        for (uint32_t y = glyph * strip; y < (glyph + 1) * strip; ++y)
+        {
+            for (uint32_t x = 0; x < 32; ++x)
+            {
+                const uint8_t* p = &sheet.pixels[(size_t(y) * 32 + x) * 4];
+                alphas.push_back(p[3]);
+                ASSERT_TRUE(p[3] == 0 || p[3] == 255) << "glyph " << glyph;
+                if (p[3] == 0)
+                    continue;
+                ++lit;
+                EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << "glyph " << glyph;
+                const uint32_t inStrip = y - glyph * strip;
+                EXPECT_TRUE(inStrip > 0 && inStrip < strip - 1 && x > 0 && x < 31)
+                    << "glyph " << glyph << " touches its strip's edge";
+            }
+        }
+        EXPECT_GT(lit, 40) << "glyph " << glyph << " is nearly empty";
+        distinct.insert(alphas);
+    }
+    EXPECT_EQ(distinct.size(), 32u) << "two glyphs are the same";
+}
+
+namespace
+{
+uint8_t AlphaAt(const Picture& picture, uint32_t x, uint32_t y)
+{
+    return picture.pixels[(size_t(y) * picture.width + x) * 4 + 3];
+}
+} // namespace
+
+// The overlays lie over the 512 x 512 ball quad: the highlight along the upper left of the
+// ball, the rim shading deepening outwards; both clear outside the ball's radius of 254.
+TEST(BuiltinPictureDrawing, TheGlassOverlaysStayInsideTheBall)
+{
+    const Picture highlight = BuiltinPictures::GlassHighlight();
+    const Picture rim = BuiltinPictures::GlassRim();
+    for (const Picture* overlay : {&highlight, &rim})
+    {
+        ASSERT_TRUE(overlay->IsConsistent());
+        EXPECT_EQ(overlay->width, 512u);
+        EXPECT_EQ(overlay->height, 512u);
+        ASSERT_EQ(overlay->channels, 4u);
+        for (uint32_t y = 0; y < 512; y += 3)
+        {
+            for (uint32_t x = 0; x < 512; x += 3)
+            {
+                if (std::hypot(x + 0.5 - 256.0, y + 0.5 - 256.0) > 254.0)
+                    ASSERT_EQ(AlphaAt(*overlay, x, y), 0)
+                        << "outside the ball at " << x << ", " << y;
+            }
+        }
+    }
+    // Along the diagonal from the upper-left rim to the centre, the highlight is brightest
+    // near the rim and gone at the centre and beyond it.
+    EXPECT_GT(AlphaAt(highlight, 90, 90), 100);
+    EXPECT_EQ(AlphaAt(highlight, 256, 256), 0);
+    EXPECT_EQ(AlphaAt(highlight, 420, 420), 0);
+    EXPECT_LT(AlphaAt(rim, 256, 256), 5);
+    EXPECT_GT(AlphaAt(rim, 256, 8), AlphaAt(rim, 256, 128));
+    EXPECT_GT(AlphaAt(rim, 256, 8), 150);
+}
+
+TEST(BuiltinPictureDrawing, TheStandIsHollowedWhereTheBallSits)
+{
+    const Picture stand = BuiltinPictures::GlassStand();
+    ASSERT_TRUE(stand.IsConsistent());
+    EXPECT_EQ(stand.width, 512u);
+    EXPECT_EQ(stand.height, 206u);
+    ASSERT_EQ(stand.channels, 4u);
+    EXPECT_EQ(AlphaAt(stand, 256, 2), 0) << "the ball's place at the top centre";
+    EXPECT_EQ(AlphaAt(stand, 256, 150), 255);
+    EXPECT_EQ(AlphaAt(stand, 50, 4), 255) << "the pedestal's top corner";
+    EXPECT_EQ(AlphaAt(stand, 2, 100), 0) << "beside the pedestal";
+    EXPECT_EQ(AlphaAt(stand, 256, 205), 255);
 }

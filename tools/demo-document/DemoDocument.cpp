@@ -5,6 +5,7 @@
 #include "document/objects/FileLink.h"
 #include "document/resources/StoredResourceManager.h"
 #include "document/timelines/RandomTimeLine.h"
+#include "imagefx/layers/CodeRainLayer.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "imagefx/light/BrightnessLight.h"
 #include "imagefx/light/ColouredLight.h"
@@ -133,6 +134,26 @@ void Dusk(float u, float v, uint8_t* rgb)
     rgb[0] = Channel(0.03f + 0.12f * sky * sky);
     rgb[1] = Channel(0.03f + 0.05f * sky);
     rgb[2] = Channel(0.08f + 0.2f * sky + (v < horizon ? 0.0f : 0.02f * u));
+}
+
+// Dark towers with a few lit windows under a night sky: a 4:3 picture that the rain falls over.
+void NightCity(float u, float v, uint8_t* rgb)
+{
+    const int block = static_cast<int>(u * 12.0f);
+    const float roof = 0.35f + 0.3f * std::fabs(std::sin(block * 2.7f + 0.4f));
+    if (v < roof)
+    {
+        rgb[0] = Channel(0.02f);
+        rgb[1] = Channel(0.03f + 0.05f * v);
+        rgb[2] = Channel(0.08f + 0.12f * v);
+        return;
+    }
+    const int wx = static_cast<int>(u * 96.0f), wy = static_cast<int>(v * 64.0f);
+    const bool lit =
+        (wx % 2 == 0) && (wy % 2 == 0) && std::sin(wx * 12.9898f + wy * 78.233f) > 0.6f;
+    rgb[0] = Channel(lit ? 0.55f : 0.04f);
+    rgb[1] = Channel(lit ? 0.6f : 0.05f);
+    rgb[2] = Channel(lit ? 0.35f : 0.06f);
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -409,6 +430,46 @@ void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uin
     slide.DrawnList().push_back(std::move(field));
 }
 
+// The glyph sheet of the module, drawn again and stored with the document under a path of its
+// own: a module picture always comes from the module, which the saver does not carry.
+FileLinkValue StoreGlyphSheet(StoredResourceManager& resources)
+{
+    const FileLinkValue link{u"C:\\Quorrix\\Demo\\glyphs.png", kPictureStamp};
+    StoreBytes(resources, link, ResourceBlob(link.path),
+               PngWriter::Encode(BuiltinPictures::GlyphSheet()));
+    return link;
+}
+
+// Green rain with white heads over the picture, a few changing cells.
+QN_SafePtr<QN_2D_Light> CodeRainLayer(StoredResourceManager& resources)
+{
+    auto* layer = new QN_MatrixCodeLight;
+    layer->glyphColour.value = 0x0000D000;
+    layer->headColour.value = 0x00FFFFFF;
+    layer->speed.value = 40;
+    layer->specialCells.value = 30;
+    layer->opacity.SetValue(10);
+    layer->glyphSheet.SetValueQuietly(StoreGlyphSheet(resources));
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// Every value away from its default: the picture only lights the glyphs.
+QN_SafePtr<QN_2D_Light> TunedCodeRainLayer(StoredResourceManager& resources)
+{
+    auto* layer = new QN_MatrixCodeLight;
+    layer->cellSize.value = 24;
+    layer->speed.value = 75;
+    layer->specialCells.value = 12;
+    layer->flicker.value = 1;
+    layer->backgroundMode.value = QN_MatrixCodeLight::kBackgroundLuminance;
+    layer->startMode.value = 1;
+    layer->glyphColour.value = 0x0000FF80;
+    layer->headColour.value = 0x00E0FFE0;
+    layer->opacity.SetValue(25);
+    layer->glyphSheet.SetValueQuietly(StoreGlyphSheet(resources));
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
 // Every effect the build gives is kept, also those that no record of the show names yet, for
 // the objects that will draw through them.
 void StoreEffect(StoredResourceManager& resources, const StoredEffect& effect)
@@ -429,6 +490,7 @@ enum DemoSlide : size_t
 {
     kDunes,
     kPool,
+    kCodeRain,
     kLighthouse,
     kTiles,
     kAurora,
@@ -635,11 +697,16 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     const SlideSettings pool = {
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
         1.0f,    QNM_Camera::kModeDrift,         110};
+    const SlideSettings city = {
+        u"Code rain", u"C:\\Quorrix\\Demo\\city.png", 640, 480, NightCity, 1.0f, 8.0f,
+        1.0f,         QNM_Camera::kModeOff,           100};
     QN_SlideShow_Light show;
     StoredResourceManager stored;
     for (const SlideSettings& wanted : slides)
         show.Slides().push_back(MakeSlide(wanted, stored));
     show.Slides().insert(show.Slides().begin() + kPool, MakeSlide(pool, stored, WaterRingLayer()));
+    show.Slides().insert(show.Slides().begin() + kCodeRain,
+                         MakeSlide(city, stored, CodeRainLayer(stored)));
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
@@ -708,6 +775,11 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
                                  QNM_Camera::kModeDrift,
                                  120};
     show.Slides().push_back(MakeSlide(water, resources, TunedWaterRingLayer()));
+    SlideSettings rain = water;
+    rain.name = u"Rain";
+    rain.picture = u"C:\\Quorrix\\Kinds\\rain.png";
+    rain.shade = NightCity;
+    show.Slides().push_back(MakeSlide(rain, resources, TunedCodeRainLayer(resources)));
     return WriteDocument(show, resources);
 }
 

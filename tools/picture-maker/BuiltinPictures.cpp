@@ -169,3 +169,142 @@ Picture BuiltinPictures::FlameTongues()
     }
     return picture;
 }
+
+namespace
+{
+// The glyphs of the rain, five dots wide and seven high, one row of dots a number (bit 4 the
+// leftmost dot): digits, a few letters turned about, and signs.
+constexpr uint8_t kGlyphDots[BuiltinPictures::kGlyphCount][7] = {
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+    {0x1F, 0x01, 0x05, 0x06, 0x04, 0x04, 0x08}, {0x01, 0x02, 0x04, 0x0C, 0x14, 0x04, 0x04},
+    {0x04, 0x1F, 0x11, 0x11, 0x01, 0x02, 0x04}, {0x00, 0x1F, 0x04, 0x04, 0x04, 0x04, 0x1F},
+    {0x02, 0x1F, 0x02, 0x06, 0x0A, 0x12, 0x02}, {0x08, 0x1F, 0x09, 0x09, 0x09, 0x09, 0x12},
+    {0x04, 0x1F, 0x04, 0x1F, 0x04, 0x04, 0x04}, {0x00, 0x0F, 0x09, 0x11, 0x01, 0x02, 0x0C},
+    {0x08, 0x0F, 0x12, 0x02, 0x02, 0x02, 0x04}, {0x00, 0x1F, 0x01, 0x01, 0x01, 0x01, 0x1F},
+    {0x0A, 0x1F, 0x0A, 0x0A, 0x02, 0x04, 0x08}, {0x00, 0x18, 0x01, 0x19, 0x01, 0x02, 0x1C},
+    {0x00, 0x1F, 0x01, 0x02, 0x04, 0x0A, 0x11}, {0x08, 0x1F, 0x09, 0x0A, 0x08, 0x08, 0x07},
+    {0x00, 0x11, 0x11, 0x09, 0x01, 0x02, 0x0C}, {0x00, 0x0F, 0x09, 0x15, 0x03, 0x02, 0x0C},
+    {0x02, 0x1C, 0x04, 0x1F, 0x04, 0x04, 0x08}, {0x00, 0x15, 0x15, 0x01, 0x01, 0x02, 0x04},
+    {0x0E, 0x00, 0x1F, 0x04, 0x04, 0x04, 0x08}, {0x08, 0x08, 0x08, 0x0C, 0x0A, 0x08, 0x08},
+    {0x04, 0x04, 0x1F, 0x04, 0x04, 0x08, 0x10}, {0x00, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x1F},
+};
+
+constexpr uint32_t kDotColumns = 5;
+constexpr uint32_t kDotRows = 7;
+constexpr uint32_t kDotSize = 4;
+} // namespace
+
+// Each glyph's dots are 4 x 4 pixel squares, the 20 x 28 glyph centred in its 32 x 30 strip.
+Picture BuiltinPictures::GlyphSheet()
+{
+    Picture picture{kGlyphSheetWidth, kGlyphSheetHeight, 4, {}};
+    picture.pixels.assign(size_t(kGlyphSheetWidth) * kGlyphSheetHeight * 4, 0);
+    const uint32_t strip = kGlyphSheetHeight / kGlyphCount;
+    const uint32_t left = (kGlyphSheetWidth - kDotColumns * kDotSize) / 2;
+    const uint32_t top = (strip - kDotRows * kDotSize) / 2;
+    for (uint32_t glyph = 0; glyph < kGlyphCount; ++glyph)
+    {
+        for (uint32_t y = 0; y < kDotRows * kDotSize; ++y)
+        {
+            for (uint32_t x = 0; x < kDotColumns * kDotSize; ++x)
+            {
+                const uint8_t dots = kGlyphDots[glyph][y / kDotSize];
+                if (!(dots & (0x10 >> (x / kDotSize))))
+                    continue;
+                const size_t row = size_t(glyph) * strip + top + y;
+                uint8_t* pixel = &picture.pixels[(row * kGlyphSheetWidth + left + x) * 4];
+                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+            }
+        }
+    }
+    return picture;
+}
+
+namespace
+{
+constexpr double kBallCentre = 256.0;
+constexpr double kBallRadius = 254.0;
+
+// 0 below edge0, 1 above edge1, smooth in between.
+double SmoothStep(double edge0, double edge1, double value)
+{
+    const double t = std::clamp((value - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+double Distance(double x, double y, double cx, double cy)
+{
+    return std::hypot(x - cx, y - cy);
+}
+
+using PixelShade = void (*)(double x, double y, uint8_t* rgba);
+
+Picture ShadedRgba(uint32_t width, uint32_t height, PixelShade shade)
+{
+    Picture picture{width, height, 4, {}};
+    picture.pixels.resize(size_t(width) * height * 4);
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+            shade(x + 0.5, y + 0.5, &picture.pixels[(size_t(y) * width + x) * 4]);
+    }
+    return picture;
+}
+
+// Inside a disc towards the upper left, outside a larger one nearer the centre: a crescent
+// hugging the rim, its edges softened.
+void Highlight(double x, double y, uint8_t* rgba)
+{
+    const double inBall =
+        1.0 - SmoothStep(kBallRadius - 6.0, kBallRadius, Distance(x, y, kBallCentre, kBallCentre));
+    const double inOuter = 1.0 - SmoothStep(200.0, 236.0, Distance(x, y, 216.0, 216.0));
+    const double outInner = SmoothStep(190.0, 232.0, Distance(x, y, 262.0, 262.0));
+    rgba[0] = rgba[1] = rgba[2] = 255;
+    rgba[3] = ToByte(0.7 * inBall * inOuter * outInner);
+}
+
+// A dark blue-grey that thickens with the cube of the distance from the centre.
+void Rim(double x, double y, uint8_t* rgba)
+{
+    const double r = Distance(x, y, kBallCentre, kBallCentre) / kBallRadius;
+    rgba[0] = 18;
+    rgba[1] = 26;
+    rgba[2] = 40;
+    rgba[3] = r <= 1.0 ? ToByte(0.75 * r * r * r) : 0;
+}
+
+// A pedestal widening downwards, lit from the left, its top cut by the ball's disc (the ball's
+// centre lies 205 pixels above the picture, its radius 281 pixels at the stand's scale).
+void Stand(double x, double y, uint8_t* rgba)
+{
+    const double v = y / BuiltinPictures::kStandHeight;
+    const double halfWidth = 220.0 + 36.0 * v;
+    const double across = (x - 256.0) / halfWidth; // -1 to 1 over the pedestal
+    const bool inside = std::fabs(across) <= 1.0 && Distance(x, y, 255.0, -205.0) > 281.0;
+    const double light = 0.55 + 0.35 * (1.0 - across) / 2.0 - 0.15 * v;
+    const double grain = 0.06 * std::sin(x * 0.35 + 4.0 * std::sin(y * 0.05));
+    rgba[0] = ToByte((light + grain) * 0.62);
+    rgba[1] = ToByte((light + grain) * 0.40);
+    rgba[2] = ToByte((light + grain) * 0.22);
+    rgba[3] = inside ? 255 : 0;
+}
+} // namespace
+
+Picture BuiltinPictures::GlassHighlight()
+{
+    return ShadedRgba(kGlassSide, kGlassSide, Highlight);
+}
+
+Picture BuiltinPictures::GlassRim()
+{
+    return ShadedRgba(kGlassSide, kGlassSide, Rim);
+}
+
+Picture BuiltinPictures::GlassStand()
+{
+    return ShadedRgba(kStandWidth, kStandHeight, Stand);
+}

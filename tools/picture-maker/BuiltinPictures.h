@@ -36,4 +36,27 @@ public:
     // waves, taken across the seam, as 128 + 127 x slope / steepest slope in red (along x) and
     // green (along y), blue 255. RGB, so it tiles too.
     static Picture WaterBump();
+
+    static constexpr uint32_t kGlyphSheetWidth = 32;
+    static constexpr uint32_t kGlyphSheetHeight = 960;
+    // The sheet holds height / width + 2 glyphs, each a strip of equal height.
+    static constexpr uint32_t kGlyphCount = kGlyphSheetHeight / kGlyphSheetWidth + 2;
+
+    // "common_res.dll" 40, the code rain's glyph sheet: 32 strips of 30 rows, one dot-matrix
+    // glyph each, white on alpha 0. RGBA.
+    static Picture GlyphSheet();
+
+    static constexpr uint32_t kGlassSide = 512;
+    static constexpr uint32_t kStandWidth = 512;
+    static constexpr uint32_t kStandHeight = 206;
+
+    // "common_res.dll" 58, the glass ball's first overlay: a soft white highlight, a crescent
+    // along the upper left of the ball (radius 254 about the centre). RGBA.
+    static Picture GlassHighlight();
+    // "common_res.dll" 59, the second overlay: dark shading that deepens towards the ball's
+    // rim at radius 254, clear outside it. RGBA.
+    static Picture GlassRim();
+    // "common_res.dll" 184, the ball's stand: a wooden pedestal, its top hollowed where the
+    // ball sits. RGBA.
+    static Picture GlassStand();
 };

@@ -1,4 +1,5 @@
-// quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png WATER_BUMP.png: writes the
+// quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png WATER_BUMP.png GLYPHS.png
+//     HIGHLIGHT.png RIM.png STAND.png: writes the
 // program's own pictures and the stand-ins of the module's pictures.
 #include "tools/picture-maker/BuiltinPictures.h"
 
@@ -24,17 +25,21 @@ bool WritePng(const std::string& path, const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6)
+    if (argc != 10)
     {
         std::fprintf(stderr,
                      "usage: quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png "
-                     "WATER_BUMP.png\n");
+                     "WATER_BUMP.png GLYPHS.png HIGHLIGHT.png RIM.png STAND.png\n");
         return 2;
     }
     const bool ok = WritePng(argv[1], BuiltinPictures::Splash()) &&
                     WritePng(argv[2], BuiltinPictures::Waves()) &&
                     WritePng(argv[3], BuiltinPictures::FlameBumpMap()) &&
                     WritePng(argv[4], BuiltinPictures::FlameTongues()) &&
-                    WritePng(argv[5], BuiltinPictures::WaterBump());
+                    WritePng(argv[5], BuiltinPictures::WaterBump()) &&
+                    WritePng(argv[6], BuiltinPictures::GlyphSheet()) &&
+                    WritePng(argv[7], BuiltinPictures::GlassHighlight()) &&
+                    WritePng(argv[8], BuiltinPictures::GlassRim()) &&
+                    WritePng(argv[9], BuiltinPictures::GlassStand());
     return ok ? 0 : 1;
 }
