@@ -26,6 +26,11 @@ void StoredResourceManager::StoreBlob(const FileLinkValue& link, ResourceBlob bl
     m_store.blobStore[link].push_back(std::move(blob));
 }
 
+void StoredResourceManager::StoreTexture(const RenderTextureKey& key, DataBlob file)
+{
+    m_store.saved.storedTextures[key] = std::move(file);
+}
+
 bool StoredResourceManager::CollectDataLink(const QN_FileLink3& link)
 {
     m_store.CollectData(link.Value());

@@ -21,6 +21,8 @@ public:
 
     // A copy of a resource, stored under its link for the objects' writes to collect.
     void StoreBlob(const FileLinkValue& link, ResourceBlob blob);
+    // A texture's file (a DDS) written with the document under the object's key.
+    void StoreTexture(const RenderTextureKey& key, DataBlob file);
     // The frames of a picture whose users decode it frame by frame (the particle pictures),
     // stored under its link: collecting the link writes them as the document's frame files.
     void StoreFrameFiles(const FileLinkValue& link, std::vector<ImageFrameData> frames);

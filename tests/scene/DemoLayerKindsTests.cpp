@@ -2,7 +2,10 @@
 // clock: each slide, once fully shown, runs its kind.
 #include "tests/scene/SceneTestSupport.h"
 
+#include "document/device/DocResManager.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "imagefx/layers/GlassBallLayer.h"
+#include "imagefx/layers/LakeLayer.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
@@ -72,6 +75,57 @@ TEST(DemoLayerKinds, TheCodeRainSlideRainsGreen)
             green += frame.Green(x, y) > frame.Red(x, y) + 80;
     }
     EXPECT_GT(green, 100) << "no green glyphs over the city";
+}
+
+// The demo stores the lake's wave map; where D3DX cannot decode it the first load builds it.
+TEST(DemoLayerKinds, TheLakeSlideHasItsWavesAndMoves)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    FakeLake2D* lake = PlayIntoKind<FakeLake2D>(scene, time, 2.0f);
+    ASSERT_TRUE(lake) << "no slide of the demo is a lake";
+    QN_DocResManager* manager = GetCurrentDocResManager();
+    ASSERT_TRUE(manager);
+    const TexturePtr& waves = manager->GetStoredTexture(lake->key);
+    ASSERT_TRUE(waves) << "the lake has no wave map";
+    D3DSURFACE_DESC desc = {};
+    ASSERT_EQ(waves->GetLevelDesc(0, &desc), S_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_V8U8);
+    const Frame first = ReadFrame(device);
+    ASSERT_TRUE(PlayUntil(scene, time, time + 0.5f));
+    const Frame later = ReadFrame(device);
+    int moved = 0;
+    for (UINT y = kHeight * 5 / 8 + 2; y < kHeight; ++y)
+    {
+        for (UINT x = 0; x < kWidth; ++x)
+            moved += first.At(x, y) != later.At(x, y);
+    }
+    EXPECT_GT(moved, 200) << "the lake stands still";
+}
+
+// The ball's inside shows the tiles, its corners the gradient's dark blue to black.
+TEST(DemoLayerKinds, TheGlassBallSlideShowsTheSlideInTheBall)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    QN_GlassBallLight* ball = PlayIntoKind<QN_GlassBallLight>(scene, time, 2.0f);
+    ASSERT_TRUE(ball) << "no slide of the demo is a glass ball";
+    const Frame frame = ReadFrame(device);
+    EXPECT_LE(frame.Red(2, 2), 40) << "the corner is not the gradient";
+    EXPECT_GT(int(frame.At(2, 2) & 0xFF), frame.Red(2, 2)) << "the gradient starts deep blue";
+    int bright = 0;
+    for (UINT y = kHeight / 3; y < kHeight * 2 / 3; ++y)
+    {
+        for (UINT x = kWidth / 3; x < kWidth * 2 / 3; ++x)
+            bright += frame.Red(x, y) + frame.Green(x, y) + int(frame.At(x, y) & 0xFF) > 200;
+    }
+    EXPECT_GT(bright, 100) << "the ball shows nothing of the slide";
 }
 
 TEST(DemoLayerKinds, ThePoolSlideRipples)

@@ -8,6 +8,8 @@
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "imagefx/layers/GlassBallLayer.h"
+#include "imagefx/layers/LakeLayer.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -161,6 +163,34 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         ++layerPictures;
     }
     EXPECT_EQ(layerPictures, 1u) << "the demo has one code-rain slide";
+    // The lake's wave map is stored under its key, as a DDS.
+    size_t lakes = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        const auto* lake = dynamic_cast<const FakeLake2D*>(slide->Layer());
+        if (!lake)
+            continue;
+        ++lakes;
+        const auto waves = tables.storedTextures.find(lake->key);
+        ASSERT_NE(waves, tables.storedTextures.end()) << "no wave map for the lake";
+        ASSERT_GT(waves->second.Size(), 4u);
+        EXPECT_EQ(std::memcmp(waves->second.Bytes(), "DDS ", 4), 0);
+    }
+    EXPECT_EQ(lakes, 1u) << "the demo has one lake slide";
+    // The glass ball's overlays and stand are stored too.
+    for (const auto& slide : document.show.Slides())
+    {
+        const auto* ball = dynamic_cast<const QN_GlassBallLight*>(slide->Layer());
+        if (!ball)
+            continue;
+        for (const QN_ImageFileLink* link : {&ball->overlayA, &ball->overlayB, &ball->stand})
+        {
+            const auto stored = tables.imageBlobs.find(link->Value());
+            ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of a glass picture";
+            EXPECT_TRUE(IsPng(stored->second.front()));
+            ++layerPictures;
+        }
+    }
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)

@@ -6,6 +6,8 @@
 #include "document/resources/StoredResourceManager.h"
 #include "document/timelines/RandomTimeLine.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "imagefx/layers/GlassBallLayer.h"
+#include "imagefx/layers/LakeLayer.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "imagefx/light/BrightnessLight.h"
 #include "imagefx/light/ColouredLight.h"
@@ -23,6 +25,7 @@
 #include "particles/systems/PathSystems.h"
 #include "particles/systems/Starfield.h"
 #include "tools/picture-maker/BuiltinPictures.h"
+#include "tools/picture-maker/DdsWriter.h"
 #include "tools/picture-maker/PngWriter.h"
 #include "tools/picture-maker/SpritePictures.h"
 
@@ -154,6 +157,24 @@ void NightCity(float u, float v, uint8_t* rgb)
     rgb[0] = Channel(lit ? 0.55f : 0.04f);
     rgb[1] = Channel(lit ? 0.6f : 0.05f);
     rgb[2] = Channel(lit ? 0.35f : 0.06f);
+}
+
+// Hills under an evening sky, a meadow in front: the lower part becomes the lake.
+void Shore(float u, float v, uint8_t* rgb)
+{
+    const float hills = 0.42f + 0.06f * std::sin(u * 7.0f + 1.0f) + 0.03f * std::sin(u * 19.0f);
+    const float sun = std::exp(-((u - 0.7f) * (u - 0.7f) + (v - 0.3f) * (v - 0.3f)) * 60.0f);
+    if (v < hills)
+    {
+        rgb[0] = Channel(0.95f - v * 0.8f + sun);
+        rgb[1] = Channel(0.6f - v * 0.3f + sun * 0.8f);
+        rgb[2] = Channel(0.45f + v * 0.6f + sun * 0.3f);
+        return;
+    }
+    const float shade = 0.5f + 0.2f * std::sin(u * 31.0f + v * 11.0f);
+    rgb[0] = Channel(0.15f * shade);
+    rgb[1] = Channel(0.45f * shade + 0.1f);
+    rgb[2] = Channel(0.12f * shade);
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -470,6 +491,122 @@ QN_SafePtr<QN_2D_Light> TunedCodeRainLayer(StoredResourceManager& resources)
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
+// The lake's wave bump map as the layer builds it from the program's wave picture: the heights
+// under a grey that fades in towards the picture's top (the fade alpha there, none at the
+// bottom), their normals as V8U8 texels, stored under the lake's key. The saver's first load
+// takes the lake's bump map from the document alone.
+void StoreLakeWaves(StoredResourceManager& resources, const FakeLake2D& lake)
+{
+    const Picture waves = BuiltinPictures::Waves();
+    const uint32_t w = waves.width, h = waves.height;
+    std::vector<uint8_t> pixels(size_t(w) * h * 4, 255);
+    for (uint32_t y = 0; y < h; ++y)
+    {
+        const float fade = lake.fadeAlpha.Result() * (1.0f - (y + 0.5f) / h);
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            const float height = waves.pixels[(size_t(y) * w + x) * waves.channels];
+            pixels[(size_t(y) * w + x) * 4 + 2] =
+                static_cast<uint8_t>(height * (1.0f - fade) + 128.0f * fade + 0.5f);
+        }
+    }
+    const WaveNormalMap map(pixels.data(), w, h, w * 4, float(lake.waveAmplitude.value));
+    resources.StoreTexture(lake.key,
+                           DataBlob(u"waves.dds", DdsWriter::EncodeV8U8(w, h, map.V8U8Texels())));
+}
+
+// A fixed key, so that the document is the same on every build.
+RenderTextureKey LakeKey(uint32_t first)
+{
+    RenderTextureKey key;
+    key.guid.Data1 = first;
+    key.guid.Data2 = 0x4C41;
+    key.guid.Data3 = 0x4B45;
+    for (int i = 0; i < 8; ++i)
+        key.guid.Data4[i] = static_cast<unsigned char>(0x57 + i);
+    return key;
+}
+
+// The lower three eighths of the picture mirror the hills, the waves turning slowly.
+QN_SafePtr<QN_2D_Light> LakeLayer(StoredResourceManager& resources)
+{
+    auto* layer = new FakeLake2D;
+    layer->key = LakeKey(0x1A4E0001);
+    StoreLakeWaves(resources, *layer);
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// Every value away from its default; no wave map stored, so the first load builds it.
+QN_SafePtr<QN_2D_Light> TunedLakeLayer()
+{
+    auto* layer = new FakeLake2D;
+    layer->waveExtent.SetValue(140);
+    layer->speed.SetValue(70);
+    layer->lakeFraction.SetValue(40);
+    layer->fadeAlpha.SetValue(60);
+    layer->tintAlpha.SetValue(45);
+    layer->tintFade.SetValue(30);
+    layer->waveAmplitude.value = 35;
+    layer->hazeHeight.value = 12;
+    layer->mirrorSize.value = 2;
+    layer->lakeColour.value = 0x00806020;
+    layer->key = LakeKey(0x1A4E0002);
+    layer->key.name = u"tuned lake";
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// A picture of the module drawn again and stored with the document under a path of its own.
+FileLinkValue StoreDrawnPicture(StoredResourceManager& resources, const char16_t* path,
+                                const Picture& picture)
+{
+    const FileLinkValue link{path, kPictureStamp};
+    StoreBytes(resources, link, ResourceBlob(link.path), PngWriter::Encode(picture));
+    return link;
+}
+
+// The overlays and the stand, stored for the ball.
+void StoreGlassPictures(StoredResourceManager& resources, QN_GlassBallLight& ball)
+{
+    ball.overlayA.SetValueQuietly(StoreDrawnPicture(
+        resources, u"C:\\Quorrix\\Demo\\glass-highlight.png", BuiltinPictures::GlassHighlight()));
+    ball.overlayB.SetValueQuietly(StoreDrawnPicture(resources, u"C:\\Quorrix\\Demo\\glass-rim.png",
+                                                    BuiltinPictures::GlassRim()));
+    ball.stand.SetValueQuietly(StoreDrawnPicture(resources, u"C:\\Quorrix\\Demo\\glass-stand.png",
+                                                 BuiltinPictures::GlassStand()));
+}
+
+// The slide swinging inside a ball on its stand, over a gradient from deep blue to black.
+QN_SafePtr<QN_2D_Light> GlassBallLayer(StoredResourceManager& resources)
+{
+    auto* layer = new QN_GlassBallLight;
+    StoreGlassPictures(resources, *layer);
+    layer->standOn.value = 1;
+    layer->ballSize.value = 90;
+    layer->gradientTop.value = 0x00603010;
+    layer->gradientBottom.value = 0x00000000;
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// Every value away from its default: a picture backdrop, the picture scrolling one way.
+QN_SafePtr<QN_2D_Light> TunedGlassBallLayer(StoredResourceManager& resources)
+{
+    auto* layer = new QN_GlassBallLight;
+    StoreGlassPictures(resources, *layer);
+    layer->backdropPicture.SetValueQuietly(
+        StoreDrawnPicture(resources, u"C:\\Quorrix\\Kinds\\room.png", BuiltinPictures::Splash()));
+    layer->speed.SetValue(50);
+    layer->ballOffset.value = POINT{20, -10};
+    layer->ballSize.value = 120;
+    layer->magnification.value = 30;
+    layer->overlayBOn.value = 0;
+    layer->standOn.value = 1;
+    layer->backdropMode.value = QN_GlassBallLight::kPictureBackdrop;
+    layer->animationMode.value = 1;
+    layer->gradientTop.value = 0x00FF8040;
+    layer->gradientBottom.value = 0x00102030;
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
 // Every effect the build gives is kept, also those that no record of the show names yet, for
 // the objects that will draw through them.
 void StoreEffect(StoredResourceManager& resources, const StoredEffect& effect)
@@ -491,6 +628,8 @@ enum DemoSlide : size_t
     kDunes,
     kPool,
     kCodeRain,
+    kLake,
+    kGlassBall,
     kLighthouse,
     kTiles,
     kAurora,
@@ -697,6 +836,19 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     const SlideSettings pool = {
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
         1.0f,    QNM_Camera::kModeDrift,         110};
+    const SlideSettings shore = {u"Lake",
+                                 u"C:\\Quorrix\\Demo\\shore.png",
+                                 640,
+                                 480,
+                                 Shore,
+                                 1.0f,
+                                 8.0f,
+                                 1.0f,
+                                 QNM_Camera::kModeOff,
+                                 100};
+    const SlideSettings ball = {
+        u"Glass ball", u"C:\\Quorrix\\Demo\\ball.png", 640, 480, Tiles, 1.0f, 8.0f,
+        1.0f,          QNM_Camera::kModeOff,           100};
     const SlideSettings city = {
         u"Code rain", u"C:\\Quorrix\\Demo\\city.png", 640, 480, NightCity, 1.0f, 8.0f,
         1.0f,         QNM_Camera::kModeOff,           100};
@@ -707,6 +859,10 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     show.Slides().insert(show.Slides().begin() + kPool, MakeSlide(pool, stored, WaterRingLayer()));
     show.Slides().insert(show.Slides().begin() + kCodeRain,
                          MakeSlide(city, stored, CodeRainLayer(stored)));
+    show.Slides().insert(show.Slides().begin() + kLake,
+                         MakeSlide(shore, stored, LakeLayer(stored)));
+    show.Slides().insert(show.Slides().begin() + kGlassBall,
+                         MakeSlide(ball, stored, GlassBallLayer(stored)));
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
@@ -780,6 +936,16 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
     rain.picture = u"C:\\Quorrix\\Kinds\\rain.png";
     rain.shade = NightCity;
     show.Slides().push_back(MakeSlide(rain, resources, TunedCodeRainLayer(resources)));
+    SlideSettings shore = water;
+    shore.name = u"Lake";
+    shore.picture = u"C:\\Quorrix\\Kinds\\shore.png";
+    shore.shade = Shore;
+    show.Slides().push_back(MakeSlide(shore, resources, TunedLakeLayer()));
+    SlideSettings glass = water;
+    glass.name = u"Glass";
+    glass.picture = u"C:\\Quorrix\\Kinds\\glass.png";
+    glass.shade = Tiles;
+    show.Slides().push_back(MakeSlide(glass, resources, TunedGlassBallLayer(resources)));
     return WriteDocument(show, resources);
 }
 
