@@ -588,12 +588,19 @@ QN_SafePtr<QN_2D_Light> GlassBallLayer(StoredResourceManager& resources)
 }
 
 // Every value away from its default: a picture backdrop, the picture scrolling one way.
+// Its pictures are small, so that the fuzzer's seed stays within the input size it reads whole.
 QN_SafePtr<QN_2D_Light> TunedGlassBallLayer(StoredResourceManager& resources)
 {
     auto* layer = new QN_GlassBallLight;
-    StoreGlassPictures(resources, *layer);
+    const Picture small{4, 4, 4, std::vector<uint8_t>(4 * 4 * 4, 200)};
+    layer->overlayA.SetValueQuietly(
+        StoreDrawnPicture(resources, u"C:\\Quorrix\\Kinds\\glass-a.png", small));
+    layer->overlayB.SetValueQuietly(
+        StoreDrawnPicture(resources, u"C:\\Quorrix\\Kinds\\glass-b.png", small));
+    layer->stand.SetValueQuietly(
+        StoreDrawnPicture(resources, u"C:\\Quorrix\\Kinds\\stand.png", small));
     layer->backdropPicture.SetValueQuietly(
-        StoreDrawnPicture(resources, u"C:\\Quorrix\\Kinds\\room.png", BuiltinPictures::Splash()));
+        StoreDrawnPicture(resources, u"C:\\Quorrix\\Kinds\\room.png", small));
     layer->speed.SetValue(50);
     layer->ballOffset.value = POINT{20, -10};
     layer->ballSize.value = 120;
