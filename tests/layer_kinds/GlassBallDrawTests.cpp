@@ -1,6 +1,7 @@
 // The glass-ball layer on a device: the still ball shows the slide inside and the gradient
-// around it; black bars frame a fitted picture backdrop and nothing else; the two scroll modes
-// move the picture in the ball opposite ways.
+// around it; the overlay lies over the ball and the stand below it; black bars frame a fitted
+// picture backdrop and nothing else; the two scroll modes move the picture in the ball opposite
+// ways.
 #include "tests/layer_kinds/LayerKindSupport.h"
 
 #include "imagefx/layers/GlassBallLayer.h"
@@ -107,6 +108,55 @@ TEST(GlassBallDraw, TheStillBallShowsTheSlideInsideAndTheGradientAround)
     EXPECT_LT(frame.Green(2, 2), 40);
     EXPECT_GT(Blue(frame, 2, kHeight - 3), frame.Red(2, kHeight - 3) + 60)
         << "the bottom corner is not the gradient";
+}
+
+TEST(GlassBallDraw, TheOverlayLiesOverTheBallAndTheStandBelowIt)
+{
+    const FileLinkValue overlayLink{u"C:\\Test\\overlay.png", 4};
+    const FileLinkValue standLink{u"C:\\Test\\stand.png", 5};
+    Picture overlay{64, 64, 4, {}};
+    Picture standPicture{64, 32, 4, {}};
+    for (int i = 0; i < 64 * 64; ++i)
+        overlay.pixels.insert(overlay.pixels.end(), {255, 255, 255, 128}); // half-clear white
+    for (int i = 0; i < 64 * 32; ++i)
+        standPicture.pixels.insert(standPicture.pixels.end(), {255, 0, 255, 255}); // magenta
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    auto* layer = new QN_GlassBallLight;
+    layer->animationMode.value = QN_GlassBallLight::kStill;
+    layer->overlayBOn.value = 0;
+    layer->standOn.value = 1;
+    layer->overlayA.SetValueQuietly(overlayLink);
+    layer->stand.SetValueQuietly(standLink);
+    layer->backdropPicture.SetValueQuietly(kBackdropLink);
+    ScreenView view;
+    MakeUnitCurrent(device.Device(), view);
+    LoadedDocument document;
+    ASSERT_EQ(
+        LoadSlide(LayerDocument(QN_SafePtr<QN_2D_Light>(layer), Solid(kWidth, kHeight, 0, 200, 0),
+                                {{kBackdropLink, Solid(256, 64, 0, 0, 0)},
+                                 {overlayLink, overlay},
+                                 {standLink, standPicture}}),
+                  kPictureFit, {}, document),
+        S_OK);
+    for (float t = 0.0f; t <= 1.5f; t += 0.05f)
+        DrawFrame(document, device.Device(), t);
+    const Frame frame = ReadFrame(device);
+    // Half-clear white over the green slide: red and blue rise to about half.
+    EXPECT_NEAR(frame.Red(128, 90), 128, 24) << "no overlay over the ball's centre";
+    EXPECT_GT(frame.Green(128, 90), 180);
+    int standAbove = 0, standBelow = 0;
+    for (UINT y = 0; y < kHeight; ++y)
+    {
+        for (UINT x = 0; x < kWidth; ++x)
+        {
+            const bool magenta =
+                frame.Red(x, y) > 200 && frame.Green(x, y) < 60 && Blue(frame, x, y) > 200;
+            (y < kHeight / 2 ? standAbove : standBelow) += magenta;
+        }
+    }
+    EXPECT_EQ(standAbove, 0) << "the stand reaches into the upper half";
+    EXPECT_GT(standBelow, 200) << "no stand below the ball";
 }
 
 TEST(GlassBallDraw, BarsFrameOnlyAFittedPictureBackdrop)
