@@ -138,6 +138,11 @@ void QVI_BrownAnimation::Attach(QVI_ParticleSystemMech& mech)
 {
     QVI_ParticleSystemCtrl::Attach(mech);
     mech.SetBatchCount(1);
+    PlaceAndPopulate();
+}
+
+void QVI_BrownAnimation::PlaceAndPopulate()
+{
     const ScreenView* view = CurrentViewSlot::Get();
     if (!keepGuid && view)
     {

@@ -96,4 +96,8 @@ public:
     // The time factor of the walk (raw x 0.01), in place of the base's speed;
     // not stored in the record.
     MediaSpeedParam clockSpeed{100};
+
+protected:
+    // A new object's box covers the current view; then the population.
+    void PlaceAndPopulate();
 };

@@ -159,11 +159,10 @@ void QVI_ParticleSystemCtrl::Reset()
     }
 }
 
-int32_t QVI_ParticleSystemCtrl::CappedBirths(int32_t due) const
+int32_t BirthsThatFit(int32_t due, size_t live)
 {
-    const size_t live = particles.Size();
-    if (due <= 0 || live >= kMaxLiveParticles)
+    constexpr size_t kRoom = QVI_ParticleSystemCtrl::kMaxLiveParticles;
+    if (due <= 0 || live >= kRoom)
         return 0;
-    return static_cast<int32_t>(
-        std::min<size_t>(static_cast<size_t>(due), kMaxLiveParticles - live));
+    return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(due), kRoom - live));
 }

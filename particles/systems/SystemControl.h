@@ -20,6 +20,10 @@ class OutArchive;
 class QN_2D_Light;
 class QVI_ParticleSystemMech;
 
+// Of the births due, those that fit one batch beside the live particles: at
+// most the room left, never below 0.
+int32_t BirthsThatFit(int32_t due, size_t live);
+
 class QVI_ParticleSystemCtrl : public QN_ABObj_Constructor
 {
 public:
@@ -74,7 +78,7 @@ public:
     void Reset();
     // The particles of a step that may still be born, so that no more live than
     // one batch draws: due, at most the room left, never below 0.
-    int32_t CappedBirths(int32_t due) const;
+    int32_t CappedBirths(int32_t due) const { return BirthsThatFit(due, particles.Size()); }
 
     ParticleRenderBlock renderBlock;
     // The time factor of the whole system (raw 100: 1.0); its clock is the

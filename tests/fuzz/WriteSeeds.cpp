@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     // A particle system: the starfield, its render block and its base record.
     seeds.push_back(WriteStarfieldDocument(4, 3, 2));
     // The path-following and wandering systems: splines of spline points, time lines with a
-    // cycle, the Brownian box.
+    // cycle, the Brownian box, the fireflies' trail block.
     seeds.push_back(WritePathsDocument(4, 3, 2));
     // Every scene object of the demo document, on one slide of a tiny picture.
     seeds.push_back(WriteDemoObjectsDocument());

@@ -148,7 +148,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         }
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
-    EXPECT_EQ(systems, 4u) << "the demo's starfield, path, trace and wanderers were not read back";
+    EXPECT_EQ(systems, 5u)
+        << "the demo's starfield, path, trace, wanderers and fireflies were not read back";
     // The code rain's glyph sheet is stored beside the slides' pictures.
     size_t layerPictures = 0;
     for (const auto& slide : document.show.Slides())

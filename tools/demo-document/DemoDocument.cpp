@@ -22,6 +22,7 @@
 #include "sound/ToneWave.h"
 #include "sound/WavSound.h"
 #include "particles/systems/BrownAnimation.h"
+#include "particles/systems/Firefly.h"
 #include "particles/systems/PathSystems.h"
 #include "particles/systems/Starfield.h"
 #include "tools/picture-maker/BuiltinPictures.h"
@@ -423,6 +424,31 @@ std::unique_ptr<QVI_BrownAnimation> Wanderers(const FileLinkValue& dot, uint32_t
     return wanderers;
 }
 
+// Twelve pale fireflies wandering over the whole picture, each shedding short-lived sparks that
+// drift outward, shrink and fade.
+std::unique_ptr<QVI_Firefly> Fireflies(const FileLinkValue& dot, uint32_t width, uint32_t height)
+{
+    auto fireflies = std::make_unique<QVI_Firefly>();
+    fireflies->name = u"Fireflies";
+    fireflies->population.value = 12;
+    fireflies->walkSpeed.value = 20;
+    fireflies->turnRate.value = 30;
+    fireflies->turnTime.value = 25;
+    fireflies->box.area.SetCentred(width * 0.8f, height * 0.7f,
+                                   D3DXVECTOR3(width / 2.0f, height / 2.0f, 0.0f));
+    LookOfDots(fireflies->renderBlock, dot, 28, 0x80FFFF);
+    QVI_ParticleTracer& trails = fireflies->tracer;
+    trails.emission.rate.value = 60;
+    trails.trailLifetime.value = 80;
+    trails.circleScale.value = 60;
+    trails.spread.value = 70;
+    ParticleRenderBlock& look = trails.renderBlock;
+    LookOfDots(look, dot, 12, 0x40C0FF);
+    look.sizeFadeOutStart.value = 50;
+    look.opacityFadeOutStart.value = 30;
+    return fireflies;
+}
+
 // The systems that follow splines and wander, over the slide's picture.
 void AddPathSystems(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
                     StoredResourceManager& resources)
@@ -431,6 +457,7 @@ void AddPathSystems(QN_SlideContainer& slide, uint32_t width, uint32_t height, u
     slide.DrawnList().push_back(PathStream(dot, width, height));
     slide.DrawnList().push_back(WaveTrace(dot, width, height));
     slide.DrawnList().push_back(Wanderers(dot, width, height));
+    slide.DrawnList().push_back(Fireflies(dot, width, height));
 }
 
 // A flight through space over the slide's picture: stars born all over it stream from its
@@ -1003,7 +1030,7 @@ std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureH
     QN_SlideShow_Light show;
     StoredResourceManager stored;
     const SlideSettings wanted = {
-        u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", pictureWidth, pictureHeight, Dusk, 1.0f, 12.0f,
+        u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", pictureWidth, pictureHeight, Dusk, 1.0f, 30.0f,
         1.0f,     QNM_Camera::kModeOff,           100};
     show.Slides().push_back(MakeSlide(wanted, stored));
     AddPathSystems(*show.Slides()[0], pictureWidth, pictureHeight, dotSide, stored);

@@ -47,7 +47,8 @@ std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave);
 std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pictureHeight,
                                             uint32_t dotSide, const DemoResources& resources = {});
 
-// A document of one slide, the demo's path-following and wandering systems over a picture of the
-// given size, their particles a soft dot of the given side, with the effects given.
+// A document of one slide of thirty seconds, the demo's path-following and wandering systems
+// over a picture of the given size, their particles a soft dot of the given side, with the
+// effects given.
 std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureHeight,
                                         uint32_t dotSide, const DemoResources& resources = {});
