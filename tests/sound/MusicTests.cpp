@@ -23,9 +23,13 @@ DataBlob Track(const char16_t* name, double frequency, double seconds)
     return DataBlob(name, ToneWave({{frequency, seconds}}));
 }
 
-// Plays the tracks and takes every music event for the given time; reports the graph's filter
-// count after each track change.
-void PlayList(MusicPlaylist& playlist, const std::vector<const DataBlob*>& tracks, double seconds)
+// Plays the tracks and takes every music event for the given time, or with tracksToEnd until
+// that many tracks have ended (at most for the given time; the last end is not handed on, so
+// nothing plays after it); reports the graph's filter count after each track change. A busy
+// machine gets behind the clock while it changes tracks and writes only part of what plays to
+// the capture, so a track the test must hear is waited for to its end.
+void PlayList(MusicPlaylist& playlist, const std::vector<const DataBlob*>& tracks, double seconds,
+              int tracksToEnd = 0)
 {
     EventWindow window;
     // As in the saver, the sound device is started before the music.
@@ -33,8 +37,14 @@ void PlayList(MusicPlaylist& playlist, const std::vector<const DataBlob*>& track
     InitMusicGraph(window.Handle());
     playlist.Start(tracks);
     Report("filters " + std::to_string(MusicGraph().FilterCount()));
-    window.Pump(seconds, [&] {
+    int ended = 0;
+    const auto allEnded = [&] { return tracksToEnd > 0 && ended == tracksToEnd; };
+    window.PumpUntil(allEnded, seconds, [&] {
+        if (allEnded())
+            return;
         const long code = PollMusicEvent();
+        if (code == kMusicTrackEnded && ++ended == tracksToEnd)
+            return;
         playlist.OnMusicEvent(code);
         if (code == kMusicTrackEnded)
             Report("filters " + std::to_string(MusicGraph().FilterCount()));
@@ -50,7 +60,8 @@ const bool g_playlist = RegisterScenario("playlist", [] {
     const DataBlob middle = Track(u"middle.wav", kMiddle, 1.5);
     const DataBlob high = Track(u"D:\\high.wav", kHigh, 1.5);
     MusicPlaylist playlist([] { return MusicSettings{}; });
-    PlayList(playlist, {&low, &middle, &high}, 5.3);
+    // To the end of the fourth track, the first again.
+    PlayList(playlist, {&low, &middle, &high}, 30, 4);
 });
 
 const bool g_single = RegisterScenario("single", [] {
@@ -73,7 +84,8 @@ const bool g_skip = RegisterScenario("skip", [] {
     const DataBlob empty(u"C:\\Windows\\win.ini", std::vector<uint8_t>());
     const DataBlob high = Track(u"high.wav", kHigh, 0.4);
     MusicPlaylist playlist([] { return MusicSettings{}; });
-    PlayList(playlist, {&broken, &empty, &high}, 1.5);
+    // The high track, then past the unplayable ones to the high track again.
+    PlayList(playlist, {&broken, &empty, &high}, 20, 2);
     Report(playlist.Files()[1] ? "empty track has a file" : "empty track has no file");
 });
 
@@ -94,7 +106,7 @@ void PlayAtTwoSettings(const MusicSettings& second)
     // The first read is the sound device's volume, the second the first track's.
     int reads = 0;
     MusicPlaylist playlist([&] { return ++reads <= 2 ? MusicSettings{} : second; });
-    PlayList(playlist, {&first, &next}, 1.9);
+    PlayList(playlist, {&first, &next}, 20, 2);
 }
 
 const bool g_halfVolume = RegisterScenario("half volume", [] {

@@ -178,6 +178,32 @@ LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcW(window, message, w, l);
 }
 
+// The file sink's slave takes every write at once, so Wine's mixer always finds the device
+// empty and puts a stretch of silence before what it has: the capture is bursts of the music
+// with stretches of exact zeros between them, and the busier the machine, the shorter the
+// bursts. Those stretches are left out, so that what was played reads as one run. A tone is
+// exactly zero on single samples at most, never on a run this long.
+CapturedAudio WithoutInsertedSilence(const CapturedAudio& audio)
+{
+    constexpr size_t kSilenceRun = 32;
+    CapturedAudio played = audio;
+    played.samples.clear();
+    size_t zeros = 0;
+    for (float sample : audio.samples)
+    {
+        if (sample == 0.0f)
+        {
+            ++zeros;
+            continue;
+        }
+        if (zeros < kSilenceRun)
+            played.samples.insert(played.samples.end(), zeros, 0.0f);
+        zeros = 0;
+        played.samples.push_back(sample);
+    }
+    return played;
+}
+
 // Index range of a time span, clamped to the samples.
 std::pair<size_t, size_t> Span(const CapturedAudio& audio, double from, double to)
 {
@@ -230,9 +256,17 @@ EventWindow::~EventWindow()
 
 void EventWindow::Pump(double seconds, const std::function<void()>& onEvent)
 {
+    PumpUntil([] { return false; }, seconds, onEvent);
+}
+
+bool EventWindow::PumpUntil(const std::function<bool()>& done, double seconds,
+                            const std::function<void()>& onEvent)
+{
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds * 1000);
     while (static_cast<LONG>(end - GetTickCount()) > 0)
     {
+        if (done())
+            return true;
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         {
@@ -246,6 +280,7 @@ void EventWindow::Pump(double seconds, const std::function<void()>& onEvent)
         }
         Sleep(5);
     }
+    return done();
 }
 
 namespace
@@ -354,8 +389,9 @@ double ToneAmplitude(const CapturedAudio& audio, double frequency, double from, 
     return 4 * std::sqrt(std::max(0.0, power)) / count;
 }
 
-double ToneLevel(const CapturedAudio& audio, double frequency, const std::vector<double>& others)
+double ToneLevel(const CapturedAudio& capture, double frequency, const std::vector<double>& others)
 {
+    const CapturedAudio audio = WithoutInsertedSilence(capture);
     constexpr double kWindow = 0.04;
     constexpr double kAbsent = 0.001;
     const double length = static_cast<double>(audio.samples.size()) / std::max(1u, audio.rate);
@@ -371,9 +407,10 @@ double ToneLevel(const CapturedAudio& audio, double frequency, const std::vector
     return level;
 }
 
-std::vector<double> ToneSequence(const CapturedAudio& audio, const std::vector<double>& tones,
+std::vector<double> ToneSequence(const CapturedAudio& capture, const std::vector<double>& tones,
                                  double window, double threshold, int minRun)
 {
+    const CapturedAudio audio = WithoutInsertedSilence(capture);
     std::vector<std::pair<double, int>> runs;
     const double length = static_cast<double>(audio.samples.size()) / std::max(1u, audio.rate);
     for (double t = 0; t + window <= length; t += window)

@@ -46,6 +46,9 @@ public:
     HWND Handle() const { return m_window; }
     // Dispatches messages for the given time; each music event message goes to onEvent.
     void Pump(double seconds, const std::function<void()>& onEvent = {});
+    // The same until done holds, for at most the given time; whether done held.
+    bool PumpUntil(const std::function<bool()>& done, double seconds,
+                   const std::function<void()>& onEvent = {});
 
 private:
     HWND m_window = nullptr;
@@ -84,18 +87,20 @@ void Report(const std::string& line);
 // The power of one frequency in a window (Goertzel), as an amplitude.
 double ToneAmplitude(const CapturedAudio& audio, double frequency, double from, double to);
 
-// The loudest the tone is in any short window from one time to another: the file sink takes
-// the sound in bursts with gaps between, so a level is read inside a burst, not across gaps.
-// Windows where any of the other tones sounds are left out: the sink's bursts end abruptly, and
-// such an edge of one tone spreads into every other frequency.
+// The loudest the tone is in any short window of what was played (the capture without the
+// stretches of silence the file sink puts between its bursts, which are left out of the
+// sequences below too). The bursts end abruptly, and such an edge of one tone spreads into
+// every other frequency, so windows where any of the other tones sounds are left out.
 double ToneLevel(const CapturedAudio& audio, double frequency,
                  const std::vector<double>& others = {});
 
-// The audio cut into windows, each named by the loudest of the candidate tones (0 when all are
-// below the threshold); runs of one name merged, runs shorter than minRun windows dropped.
+// What was played cut into windows, each named by the loudest of the candidate tones (0 when
+// all are below the threshold); runs of one name merged, runs shorter than minRun windows
+// dropped.
 std::vector<double> ToneSequence(const CapturedAudio& audio, const std::vector<double>& tones,
                                  double window = 0.05, double threshold = 0.02, int minRun = 3);
-// The seconds at which each tone run (of any non-zero tone) starts.
+// The seconds at which each tone run (of any non-zero tone) starts, in the capture as it stands:
+// a pause of the sound itself counts.
 std::vector<double> BurstStarts(const CapturedAudio& audio, double frequency, double window = 0.02,
                                 double threshold = 0.02);
 // Text of a sequence for messages.
