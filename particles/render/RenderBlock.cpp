@@ -10,6 +10,7 @@
 #include "particles/render/BatchRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace
@@ -30,6 +31,14 @@ const qvi_string kModule = u"common_res.dll";
 using UnsignedParams = std::initializer_list<const MediaParamTB<unsigned int>*>;
 
 // u x (1 - j) + j for a draw u: a scale between the jitter value and 1.
+// An age or a span of a lifetime; a particle that lives for ever (a system
+// whose speed is 0) makes 0 x infinity or infinity - infinity, which counts as
+// 0 so that its size and opacity stay finite.
+float LifetimePart(float part)
+{
+    return std::isnan(part) ? 0.0f : part;
+}
+
 float JitteredScale(const QVI_JitterMediaPrm& jitter)
 {
     const float j = jitter.Result();
@@ -153,6 +162,15 @@ ParticleLook::ParticleLook()
          {&sizeFadeIn, &sizeFadeOutStart, &opacityFadeIn, &opacityFadeOutStart, &startSize,
           &endSize, &startOpacity, &endOpacity})
         fraction->SetMapping(kPercent, 0.0f);
+}
+
+void ParticleLook::SetFades(unsigned int sizeIn, unsigned int sizeOutStart, unsigned int opacityIn,
+                            unsigned int opacityOutStart)
+{
+    sizeFadeIn.SetValue(sizeIn);
+    sizeFadeOutStart.SetValue(sizeOutStart);
+    opacityFadeIn.SetValue(opacityIn);
+    opacityFadeOutStart.SetValue(opacityOutStart);
 }
 
 ParticleRenderBlock::ParticleRenderBlock() = default;
@@ -287,18 +305,20 @@ void ParticleRenderBlock::AddFadeRoutines(QVI_Particle& particle, float lifetime
     const float sizeEnd = fades ? endSize.Result() : 0.0f;
     const float opacityStart = fades ? startOpacity.Result() : 0.0f;
     const float opacityEnd = fades ? endOpacity.Result() : 0.0f;
-    const float sizeOutAge = sizeFadeOutStart.Result() * lifetime;
-    const float opacityOutAge = opacityFadeOutStart.Result() * lifetime;
-    particle.AddRoutine(IPR_Increment::Over(
-        QVI_Particle::kSize, 0.0f, (1.0f - sizeStart) * sizeScale, sizeFadeIn.Result() * lifetime));
+    const float sizeOutAge = LifetimePart(sizeFadeOutStart.Result() * lifetime);
+    const float opacityOutAge = LifetimePart(opacityFadeOutStart.Result() * lifetime);
+    particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kSize, 0.0f,
+                                            (1.0f - sizeStart) * sizeScale,
+                                            LifetimePart(sizeFadeIn.Result() * lifetime)));
     particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kSize, sizeOutAge,
-                                            (sizeEnd - 1.0f) * sizeScale, lifetime - sizeOutAge));
+                                            (sizeEnd - 1.0f) * sizeScale,
+                                            LifetimePart(lifetime - sizeOutAge)));
     particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f,
                                             (1.0f - opacityStart) * opacityScale,
-                                            opacityFadeIn.Result() * lifetime));
+                                            LifetimePart(opacityFadeIn.Result() * lifetime)));
     particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, opacityOutAge,
                                             (opacityEnd - 1.0f) * opacityScale,
-                                            lifetime - opacityOutAge));
+                                            LifetimePart(lifetime - opacityOutAge)));
 }
 
 void ParticleRenderBlock::BuildVertices(const QVI_ParticleList& particles,

@@ -59,6 +59,11 @@ public:
     ParticleLook(const ParticleLook& other) = default;
     ParticleLook& operator=(const ParticleLook&) = delete;
 
+    // The four fades (percentages of the lifetime) that older records of several
+    // systems imply; each is told when it changes.
+    void SetFades(unsigned int sizeIn, unsigned int sizeOutStart, unsigned int opacityIn,
+                  unsigned int opacityOutStart);
+
     // The name of the built-in particle picture chosen for the object; carried,
     // never drawn.
     MediaParamT<qvi_string> shapeName;

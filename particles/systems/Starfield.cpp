@@ -27,10 +27,7 @@ const bool g_starfieldRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QVI_
 // their life.
 void SetLegacyFades(ParticleRenderBlock& block, bool backwards)
 {
-    block.sizeFadeIn.SetValue(0);
-    block.sizeFadeOutStart.SetValue(100);
-    block.opacityFadeIn.SetValue(backwards ? 0 : 10);
-    block.opacityFadeOutStart.SetValue(backwards ? 90 : 100);
+    block.SetFades(0, 100, backwards ? 0 : 10, backwards ? 90 : 100);
 }
 
 // The star's quad: the corners about its birth point, scaled by 1 / depth about

@@ -2,11 +2,13 @@
 
 #include "document/archive/Archive.h"
 #include "document/params/ParamRecords.h"
+#include "document/timelines/Timing.h"
 #include "particles/render/BatchRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace
 {
@@ -14,6 +16,17 @@ constexpr int kSpeedFrom = 4;
 constexpr int kTextureFlagsFrom = 2;
 constexpr int kShapeListFrom = 3;
 constexpr float kSpeedScale = 0.01f;
+
+// The whole particles a count in floating point stands for, towards zero and
+// within 32 bits.
+int32_t WholeParticles(double count)
+{
+    if (!(count > 0.0))
+        return 0;
+    if (count >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(count);
+}
 
 // The built-in pictures an older record names by index.
 const char16_t* const kLegacyShapes[] = {
@@ -165,4 +178,38 @@ int32_t BirthsThatFit(int32_t due, size_t live)
     if (due <= 0 || live >= kRoom)
         return 0;
     return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(due), kRoom - live));
+}
+
+float QVI_ParticleSystemCtrl::TimeLineIntensity() const
+{
+    const QVI_Timing* line = timing.Current();
+    return line ? line->GetIntensity() : 1.0f;
+}
+
+bool QVI_ParticleSystemCtrl::TimeLineHidden() const
+{
+    const QVI_Timing* line = timing.Current();
+    return line && line->GetPhase() == kPhaseHidden;
+}
+
+int32_t QVI_ParticleSystemCtrl::BurstBirths(int32_t& emitted, unsigned int total) const
+{
+    if (TimeLineHidden())
+        emitted = 0;
+    const double due = static_cast<double>(TimeLineIntensity()) * total - emitted;
+    const int32_t n = CappedBirths(WholeParticles(due));
+    emitted += n;
+    return n;
+}
+
+void QVI_ParticleSystemCtrl::AppendStaggered(QVI_ParticleList& born, float dt)
+{
+    const float n = static_cast<float>(born.Size());
+    float i = 0.0f;
+    for (QVI_ParticleList::Holder& particle : born)
+    {
+        particle->ApplyRoutines(i * dt / n);
+        i += 1.0f;
+    }
+    particles.TakeAtBack(born);
 }

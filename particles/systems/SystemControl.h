@@ -75,7 +75,7 @@ public:
 
     // A continuous time line pre-warms the system on top of what it has; any
     // other kind starts it empty.
-    void Reset();
+    virtual void Reset();
     // The particles of a step that may still be born, so that no more live than
     // one batch draws: due, at most the room left, never below 0.
     int32_t CappedBirths(int32_t due) const { return BirthsThatFit(due, particles.Size()); }
@@ -86,8 +86,21 @@ public:
     MediaSpeedParam speed{100};
     QVI_ParticleList particles;
 
+    // The current time line's intensity (1 without one) and whether it is hidden.
+    float TimeLineIntensity() const;
+    bool TimeLineHidden() const;
+
 protected:
     QVI_ParticleSystemMech* Mech() const { return m_mech; }
+    // The births of a step of a system that gives out a total in step with its
+    // time line: intensity x total in all, counted in emitted, which starts from 0
+    // again whenever the line is hidden. Births beyond what one batch draws wait
+    // for room in later steps.
+    int32_t BurstBirths(int32_t& emitted, unsigned int total) const;
+    // Appends newborns at the end of the list, staggered through a step of dt
+    // seconds: particle i of n first runs its routines for i x dt / n, as if born
+    // that much earlier.
+    void AppendStaggered(QVI_ParticleList& born, float dt);
 
 private:
     bool ReadLegacyRenderFields(InArchive& archive, int version);

@@ -37,26 +37,6 @@ QVI_ParticleList::Holder AddStar(QVI_ThroughSpaceCtrl& field, float x, float y, 
     return star;
 }
 
-// The legacy base record (version 4) that every older starfield record ends
-// with; its animation speed is given.
-void WriteLegacyBase(Writer& w, uint32_t animationSpeed)
-{
-    QN_IOF_Virtual& s = w.stream;
-    w.archive.WriteRecordHeader(u"QVI_ParticleSystemCtrl", 4);
-    s.WriteInt(0);       // texture links
-    s.WriteInt(0);       // an empty shape list
-    s.WriteWString(u""); // effect link
-    s.WriteInt64(0);
-    s.WriteUInt(animationSpeed);
-    s.WriteUInt(12);
-    s.WriteInt(0xFFFFFF);
-    s.WriteUInt(0);
-    for (int i = 0; i < 3; ++i)
-        s.WriteInt(0);
-    s.WriteUInt(100); // speed
-    WriteDefaultBaseRecord(w.archive);
-}
-
 // The own fields of a starfield record of the given version.
 std::vector<uint8_t> LegacyField(int version, bool backwards, uint32_t flight,
                                  uint32_t animationSpeed)
@@ -74,7 +54,7 @@ std::vector<uint8_t> LegacyField(int version, bool backwards, uint32_t flight,
     s.WriteBool(backwards);
     if (version >= 2)
         s.WriteUInt(flight);
-    WriteLegacyBase(w, animationSpeed);
+    WriteLegacyBaseRecord(w.archive, animationSpeed);
     return w.Bytes();
 }
 

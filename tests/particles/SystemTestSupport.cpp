@@ -18,6 +18,23 @@ void WriteDefaultBaseRecord(OutArchive& archive)
     PlainObject().Write(archive);
 }
 
+void WriteLegacyBaseRecord(OutArchive& archive, uint32_t animationSpeed)
+{
+    archive.WriteRecordHeader(u"QVI_ParticleSystemCtrl", 4);
+    archive->WriteInt(0);       // texture links
+    archive->WriteInt(0);       // an empty shape list
+    archive->WriteWString(u""); // effect link
+    archive->WriteInt64(0);
+    archive->WriteUInt(animationSpeed);
+    archive->WriteUInt(12);
+    archive->WriteInt(0xFFFFFF);
+    archive->WriteUInt(0);
+    for (int i = 0; i < 3; ++i)
+        archive->WriteInt(0);
+    archive->WriteUInt(100); // speed
+    WriteDefaultBaseRecord(archive);
+}
+
 void CountingSystem::Attach(QVI_ParticleSystemMech& mech)
 {
     QVI_ParticleSystemCtrl::Attach(mech);

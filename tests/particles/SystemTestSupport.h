@@ -30,6 +30,9 @@ using timing_test::Reader;
 // The record of a default scene object, which every particle system's record
 // ends with.
 void WriteDefaultBaseRecord(OutArchive& archive);
+// A particle system's base record of version 4, which older records of the
+// systems end with: no pictures, no fades, the given animation speed.
+void WriteLegacyBaseRecord(OutArchive& archive, uint32_t animationSpeed = 100);
 
 // A system that births birthsPerStep particles at its point on every Emit (each
 // set up by the render block with the given lifetime) and remembers the steps
