@@ -84,6 +84,13 @@ float MediaSpeedParam::Advance(float now)
     return m_step;
 }
 
+float MediaSpeedParam::Accumulate(float dt)
+{
+    m_step = Result() * dt;
+    m_total += m_step;
+    return m_step;
+}
+
 void MediaSpeedParam::ResetClock()
 {
     m_total = 0.0f;

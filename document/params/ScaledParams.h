@@ -59,6 +59,9 @@ public:
     // Takes the time now, in seconds, and answers the step: the time since the last call, at
     // most 0.2 s, times the speed factor. A clock running backwards restarts from now.
     float Advance(float now);
+    // A step of dt seconds that no clock times: step := speed factor x dt, added
+    // to the running total. Answers the step.
+    float Accumulate(float dt);
     // Clears the running total and the last time.
     void ResetClock();
     // Takes the source's raw value, mapping and clock (step, running total, last time), then
