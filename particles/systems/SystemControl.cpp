@@ -213,3 +213,13 @@ void QVI_ParticleSystemCtrl::AppendStaggered(QVI_ParticleList& born, float dt)
     }
     particles.TakeAtBack(born);
 }
+
+void QVI_ParticleSystemCtrl::HoldOneSprite(QVI_ParticleSystemMech& mech)
+{
+    if (mech.BatchCount() != 1)
+        mech.SetBatchCount(1);
+    mech.EnsureQuadCapacity(0, 1);
+    if (const ImageTextureInfo* texture = renderBlock.FirstTexture())
+        mech.WriteTexCoords(0, *texture);
+    mech.SetCount(0, 1);
+}

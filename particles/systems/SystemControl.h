@@ -97,6 +97,9 @@ protected:
     // again whenever the line is hidden. Births beyond what one batch draws wait
     // for room in later steps.
     int32_t BurstBirths(int32_t& emitted, unsigned int total) const;
+    // Batch 0 alone, holding one counted quad with the first picture's texture
+    // coordinates; a batch 0 that holds a quad already keeps its buffers.
+    void HoldOneSprite(QVI_ParticleSystemMech& mech);
     // Appends newborns at the end of the list, staggered through a step of dt
     // seconds: particle i of n first runs its routines for i x dt / n, as if born
     // that much earlier.
