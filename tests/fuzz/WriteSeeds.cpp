@@ -96,11 +96,10 @@ int main(int argc, char** argv)
         seeds.push_back(wave);
         seeds.push_back(WriteSoundDocument(wave));
     }
-    // A particle system: the starfield, its render block and its base record.
-    seeds.push_back(WriteStarfieldDocument(4, 3, 2));
-    // The path-following and wandering systems: splines of spline points, time lines with a
-    // cycle, the Brownian box, the fireflies' trail block.
-    seeds.push_back(WritePathsDocument(4, 3, 2));
+    // The particle systems, one slide of them each: their records, their render blocks and
+    // their base records.
+    for (ParticleSlide which : kParticleSlides)
+        seeds.push_back(WriteParticleSlideDocument(which, 4, 3, 2));
     // Every scene object of the demo document, on one slide of a tiny picture.
     seeds.push_back(WriteDemoObjectsDocument());
     for (size_t i = 0; i < seeds.size(); ++i)

@@ -148,8 +148,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         }
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
-    EXPECT_EQ(systems, 5u)
-        << "the demo's starfield, path, trace, wanderers and fireflies were not read back";
+    EXPECT_EQ(systems, 12u) << "the demo's particle systems were not all read back";
     // The code rain's glyph sheet is stored beside the slides' pictures.
     size_t layerPictures = 0;
     for (const auto& slide : document.show.Slides())

@@ -22,9 +22,14 @@
 #include "sound/ToneWave.h"
 #include "sound/WavSound.h"
 #include "particles/systems/BrownAnimation.h"
+#include "particles/systems/Bursts.h"
 #include "particles/systems/Firefly.h"
+#include "particles/systems/PathSprites.h"
 #include "particles/systems/PathSystems.h"
+#include "particles/systems/SingleSprites.h"
+#include "particles/systems/Splashes.h"
 #include "particles/systems/Starfield.h"
+#include "particles/systems/Vortex.h"
 #include "tools/picture-maker/BuiltinPictures.h"
 #include "tools/picture-maker/DdsWriter.h"
 #include "tools/picture-maker/PngWriter.h"
@@ -45,6 +50,9 @@ constexpr int kParticleEffectId = 185;
 constexpr int64_t kPictureStamp = 1700000000;
 // The side of the stars' soft dot, in pixels.
 constexpr uint32_t kDotSide = 32;
+// How long the particle slides show in the demo, and alone in a document of their own.
+constexpr float kParticleSlideSeconds = 12.0f;
+constexpr float kAloneSlideSeconds = 30.0f;
 // The pattern brushes' tile: two frames of twinkling stars.
 const FileLinkValue kStarTileLink = {u"C:\\Quorrix\\Demo\\stars.png", kPictureStamp};
 constexpr uint32_t kStarTileWidth = 100;
@@ -176,6 +184,29 @@ void Shore(float u, float v, uint8_t* rgb)
     rgb[0] = Channel(0.15f * shade);
     rgb[1] = Channel(0.45f * shade + 0.1f);
     rgb[2] = Channel(0.12f * shade);
+}
+
+// A dusky harbour: dark violet over darker water.
+void Harbour(float u, float v, uint8_t* rgb)
+{
+    const bool water = v > 0.7f + 0.01f * std::sin(u * 40.0f);
+    rgb[0] = Channel(water ? 0.03f : 0.06f + 0.05f * v);
+    rgb[1] = Channel(water ? 0.03f : 0.02f + 0.02f * v);
+    rgb[2] = Channel(water ? 0.08f : 0.10f + 0.06f * v);
+}
+
+// A night sky over a dark town: the ground of the fireworks.
+void NightSky(float u, float v, uint8_t* rgb)
+{
+    const float roofs = 0.85f + 0.04f * std::sin(u * 31.0f) * std::sin(u * 7.0f + 2.0f);
+    if (v > roofs)
+    {
+        rgb[0] = rgb[1] = rgb[2] = Channel(0.02f);
+        return;
+    }
+    rgb[0] = Channel(0.02f + 0.06f * v);
+    rgb[1] = Channel(0.02f + 0.05f * v);
+    rgb[2] = Channel(0.08f + 0.12f * v);
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -332,19 +363,27 @@ QN_SafePtr<QN_2D_Light> TunedWaterRingLayer()
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
-// The particles' soft dot of the given side, stored once under its link. The render block makes
-// its texture records from the document's frame files.
-FileLinkValue StoreSoftDot(StoredResourceManager& resources, uint32_t dotSide)
+// A picture of our own stored as the document's frame files under the link: the render block
+// makes its texture records from those.
+FileLinkValue StoreSpritePicture(StoredResourceManager& resources, const char16_t* path,
+                                 const Picture& picture)
 {
-    const FileLinkValue dot{u"C:\\Quorrix\\Demo\\soft-dot.png", kPictureStamp};
-    const std::vector<uint8_t> png = PngWriter::Encode(SoftDot(dotSide));
+    const FileLinkValue link{path, kPictureStamp};
+    const std::vector<uint8_t> png = PngWriter::Encode(picture);
     ImageFrameData frame;
     frame.Assign(png.data(), static_cast<int32_t>(png.size()));
-    resources.StoreFrameFiles(dot, {frame});
-    return dot;
+    resources.StoreFrameFiles(link, {frame});
+    return link;
 }
 
-// The soft dot drawn through the particle effect, added to what lies below, in the tint.
+// The particles' soft dot of the given side, stored once under its link.
+FileLinkValue StoreSoftDot(StoredResourceManager& resources, uint32_t dotSide)
+{
+    return StoreSpritePicture(resources, u"C:\\Quorrix\\Demo\\soft-dot.png", SoftDot(dotSide));
+}
+
+// The picture drawn through the particle effect, added to what lies below (an RGB picture needs
+// no alpha), in the tint.
 void LookOfDots(ParticleRenderBlock& look, const FileLinkValue& dot, unsigned int size,
                 COLORREF tint)
 {
@@ -353,6 +392,20 @@ void LookOfDots(ParticleRenderBlock& look, const FileLinkValue& dot, unsigned in
     look.particleSize.value = size;
     look.colour.colour.value = tint;
     look.blendMode.value = ParticleLook::kBlendSum;
+}
+
+// Shown for a few seconds at a time with pauses between, so that what it emits starts anew at
+// each appearance.
+void UseRandomTimeLine(QN_ABObj_Constructor& object)
+{
+    object.timing.SetValue(QVI_SmartTiming::kRandom);
+    auto* line = static_cast<QVI_RandomTimeLine*>(object.timing.Current());
+    line->hiddenRange.minimum.value = 80;
+    line->hiddenRange.maximum.value = 150;
+    line->shownRange.minimum.value = 250;
+    line->shownRange.maximum.value = 350;
+    line->fadeIn.SetValue(40);
+    line->fadeOut.SetValue(100);
 }
 
 // The spline through the points, given as fractions of the picture.
@@ -461,11 +514,11 @@ void AddPathSystems(QN_SlideContainer& slide, uint32_t width, uint32_t height, u
 }
 
 // A flight through space over the slide's picture: stars born all over it stream from its
-// middle, the field turning slowly, each star the stored soft dot added to what lies below.
+// middle, the field turning slowly, each star the soft dot added to what lies below.
 void AddStarfield(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
-                  StoredResourceManager& resources)
+                  StoredResourceManager& stored)
 {
-    const FileLinkValue dot = StoreSoftDot(resources, dotSide);
+    const FileLinkValue dot = StoreSoftDot(stored, dotSide);
     auto field = std::make_unique<QVI_ThroughSpaceCtrl>();
     field->name = u"Starfield";
     const D3DXVECTOR3 middle(width / 2.0f, height / 2.0f, 0.0f);
@@ -641,6 +694,124 @@ QN_SafePtr<QN_2D_Light> TunedGlassBallLayer(StoredResourceManager& resources)
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
+// Sparks burst high over the slide at each appearance of their time line and fall back; below
+// them a fountain rises.
+void AddFireworks(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+                  StoredResourceManager& stored)
+{
+    const FileLinkValue dot = StoreSoftDot(stored, dotSide);
+    auto burst = std::make_unique<QVI_BurstPtclSys>();
+    burst->name = u"Burst";
+    burst->source.point.value = D3DXVECTOR3(width * 0.5f, height * 0.3f, 0.0f);
+    burst->total.value = 150;
+    burst->startSpeed.SetValue(20); // 80 units a second
+    burst->range.value = 300;       // for 3.75 s
+    burst->direction.spread.value = 360;
+    burst->gravity.SetValue(10);
+    LookOfDots(burst->renderBlock, dot, 10, 0x40C0FF);
+    burst->renderBlock.opacityFadeOutStart.SetValue(60);
+    UseRandomTimeLine(*burst);
+    slide.DrawnList().push_back(std::move(burst));
+
+    auto fountain = std::make_unique<QVI_FontainPtclSys>();
+    fountain->name = u"Fountain";
+    fountain->source.point.value = D3DXVECTOR3(width * 0.5f, height * 0.95f, 0.0f);
+    fountain->emission.rate.SetValue(400); // 80 a second
+    fountain->startSpeed.SetValue(60);     // 240 units a second, upwards
+    fountain->range.value = 600;
+    fountain->direction.SetValue(90);
+    fountain->direction.spread.value = 20;
+    fountain->gravity.SetValue(30);
+    LookOfDots(fountain->renderBlock, dot, 8, 0xFFC080);
+    fountain->renderBlock.opacityFadeOutStart.SetValue(70);
+    slide.DrawnList().push_back(std::move(fountain));
+}
+
+// A splash of droplets thrown up from a ring on the water at each appearance of its time line,
+// under a steady spray falling from a band across the sky.
+void AddSprays(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+               StoredResourceManager& stored)
+{
+    const FileLinkValue dot = StoreSoftDot(stored, dotSide);
+    auto splash = std::make_unique<QVI_SplashPtclSys>();
+    splash->name = u"Splash";
+    splash->useRing.value = 1;
+    splash->ring.point.value = D3DXVECTOR3(width * 0.5f, height * 0.8f, 0.0f);
+    splash->ring.radius.value = 60;
+    splash->ring.sector.value = 90;
+    splash->ring.sector.spread.value = 180;
+    splash->total.value = 120;
+    splash->lifetime.SetValue(200);
+    splash->velocity.value = 90;
+    splash->velocity.spread.value = 25;
+    splash->startSpeed.SetValue(150);
+    LookOfDots(splash->renderBlock, dot, 8, 0xFFE0A0);
+    splash->renderBlock.opacityFadeOutStart.SetValue(50);
+    UseRandomTimeLine(*splash);
+    slide.DrawnList().push_back(std::move(splash));
+
+    auto spray = std::make_unique<QVI_SprayPtclSys>();
+    spray->name = u"Spray";
+    spray->area.area.SetCentred(width * 0.8f, height * 0.05f,
+                                D3DXVECTOR3(width * 0.5f, height * 0.1f, 0.0f));
+    spray->emission.rate.SetValue(300); // 60 a second
+    spray->lifetime.SetValue(400);
+    spray->velocity.value = 270; // down the screen
+    spray->velocity.spread.value = 10;
+    spray->startSpeed.SetValue(90);
+    LookOfDots(spray->renderBlock, dot, 6, 0xFFC0C0);
+    spray->renderBlock.opacityFadeIn.SetValue(20);
+    spray->renderBlock.opacityFadeOutStart.SetValue(60);
+    slide.DrawnList().push_back(std::move(spray));
+}
+
+// Three turning arms of particles swirling out of the middle.
+void AddVortex(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+               StoredResourceManager& stored)
+{
+    auto vortex = std::make_unique<QVI_VortexPtclSys>();
+    vortex->name = u"Vortex";
+    vortex->centre.point.value = D3DXVECTOR3(width * 0.5f, height * 0.5f, 0.0f);
+    vortex->emission.rate.SetValue(500); // 100 a second
+    vortex->radialSpeed.SetValue(15);    // 30 units a second
+    vortex->swirl.SetValue(50);          // half a radian a second
+    vortex->arms.value = 3;
+    vortex->arm.spread.value = 20;
+    vortex->armTurn.SetValue(10); // 20 degrees a second
+    vortex->reach.value = 300;
+    LookOfDots(vortex->renderBlock, StoreSoftDot(stored, dotSide), 10, 0xFFA0FF);
+    vortex->renderBlock.opacityFadeOutStart.SetValue(70);
+    slide.DrawnList().push_back(std::move(vortex));
+}
+
+// A dial turning slowly on the left; on the right an arrow going back and forth, always
+// pointing the way it goes.
+void AddSprites(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
+                StoredResourceManager& stored)
+{
+    auto dial = std::make_unique<QVI_StaticObject>();
+    dial->name = u"Dial";
+    const float side = height * 0.4f;
+    dial->rectangle.SetCentred(side, side, D3DXVECTOR3(width * 0.25f, height * 0.5f, 0.0f));
+    dial->rotationSpeed.SetValue(10); // 4 degrees a second
+    LookOfDots(dial->renderBlock,
+               StoreSpritePicture(stored, u"C:\\Quorrix\\Demo\\dial.png", Dial(dotSide * 2)), 100,
+               0xA0FFA0);
+    slide.DrawnList().push_back(std::move(dial));
+
+    auto arrow = std::make_unique<QVI_SigleObjectPath>();
+    arrow->name = u"Arrow";
+    arrow->path.AddPoint(DX_SmartPnt(D3DXVECTOR3(width * 0.55f, height * 0.5f, 0.0f)), nullptr);
+    arrow->path.AddPoint(DX_SmartPnt(D3DXVECTOR3(width * 0.9f, height * 0.5f, 0.0f)), nullptr);
+    arrow->pathSpeed.SetValue(20); // 2 units an update
+    arrow->orientation.value = QVI_SigleObjectPath::kMirroredTowardsMinusX;
+    LookOfDots(
+        arrow->renderBlock,
+        StoreSpritePicture(stored, u"C:\\Quorrix\\Demo\\arrow.png", Arrow(dotSide * 2, dotSide)),
+        100, 0xFFFFFF);
+    slide.DrawnList().push_back(std::move(arrow));
+}
+
 // Every effect the build gives is kept, also those that no record of the show names yet, for
 // the objects that will draw through them.
 void StoreEffect(StoredResourceManager& resources, const StoredEffect& effect)
@@ -667,8 +838,7 @@ enum DemoSlide : size_t
     kLighthouse,
     kTiles,
     kAurora,
-    kStarfield,
-    kPaths,
+    // Then the particle slides, in the order of kParticleSlides.
 };
 
 // A scene object of the demo and the slide that draws it.
@@ -849,6 +1019,43 @@ void StoreEffectPictures(StoredResourceManager& resources)
     StoreBytes(resources, bump, ResourceBlob(QN_WaterFX::kBuiltInBumpPictureId, kModule),
                PngWriter::Encode(BuiltinPictures::WaterBump()));
 }
+
+using AddSystems = void (*)(QN_SlideContainer& slide, uint32_t width, uint32_t height,
+                            uint32_t dotSide, StoredResourceManager& stored);
+
+struct ParticleSlideSettings
+{
+    const char16_t* name;
+    const char16_t* picture;
+    Shade shade;
+    AddSystems add;
+};
+
+const ParticleSlideSettings& SettingsOf(ParticleSlide which)
+{
+    static const ParticleSlideSettings settings[] = {
+        {u"Starfield", u"C:\\Quorrix\\Demo\\space.png", Space, AddStarfield},
+        {u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", Dusk, AddPathSystems},
+        {u"Fireworks", u"C:\\Quorrix\\Demo\\night.png", NightSky, AddFireworks},
+        {u"Spray", u"C:\\Quorrix\\Demo\\harbour.png", Harbour, AddSprays},
+        {u"Vortex", u"C:\\Quorrix\\Demo\\deep.png", Space, AddVortex},
+        {u"Sprites", u"C:\\Quorrix\\Demo\\town.png", NightSky, AddSprites},
+    };
+    return settings[static_cast<int>(which)];
+}
+
+// The slide of the particle systems over a picture of the given size, a still camera, shown for
+// the given seconds.
+void AddParticleSlide(QN_SlideShow_Light& show, StoredResourceManager& stored, ParticleSlide which,
+                      uint32_t width, uint32_t height, uint32_t dotSide, float display)
+{
+    const ParticleSlideSettings& settings = SettingsOf(which);
+    const SlideSettings wanted = {
+        settings.name, settings.picture,     width, height, settings.shade, 1.0f, display,
+        1.0f,          QNM_Camera::kModeOff, 100};
+    show.Slides().push_back(MakeSlide(wanted, stored));
+    settings.add(*show.Slides().back(), width, height, dotSide, stored);
+}
 } // namespace
 
 std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
@@ -862,10 +1069,6 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
          QNM_Camera::kModeOff, 100},
         {u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, Aurora, 2.0f, 9.0f, 1.0f,
          QNM_Camera::kModeDrift, 115},
-        {u"Starfield", u"C:\\Quorrix\\Demo\\space.png", 800, 600, Space, 1.0f, 12.0f, 1.0f,
-         QNM_Camera::kModeOff, 100},
-        {u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", 800, 600, Dusk, 1.0f, 12.0f, 1.0f,
-         QNM_Camera::kModeOff, 100},
     };
     const SlideSettings pool = {
         u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, PoolFloor, 1.0f, 7.0f,
@@ -900,8 +1103,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
-    AddStarfield(*show.Slides()[kStarfield], 800, 600, kDotSide, stored);
-    AddPathSystems(*show.Slides()[kPaths], 800, 600, kDotSide, stored);
+    for (ParticleSlide which : kParticleSlides)
+        AddParticleSlide(show, stored, which, 800, 600, kDotSide, kParticleSlideSeconds);
     for (PlacedObject& placed : DemoSceneObjects())
         show.Slides()[placed.slide]->DrawnList().push_back(std::move(placed.object));
     AddPlaylist(show);
@@ -1003,37 +1206,28 @@ std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave)
     return WriteDocument(show, resources);
 }
 
-std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pictureHeight,
-                                            uint32_t dotSide, const DemoResources& resources)
+std::vector<uint8_t> WriteParticleSlideDocument(ParticleSlide which, uint32_t pictureWidth,
+                                                uint32_t pictureHeight, uint32_t dotSide,
+                                                const DemoResources& resources)
 {
     QN_SlideShow_Light show;
     StoredResourceManager stored;
-    const SlideSettings wanted = {u"Starfield",
-                                  u"C:\\Quorrix\\Demo\\space.png",
-                                  pictureWidth,
-                                  pictureHeight,
-                                  Space,
-                                  1.0f,
-                                  12.0f,
-                                  1.0f,
-                                  QNM_Camera::kModeOff,
-                                  100};
-    show.Slides().push_back(MakeSlide(wanted, stored));
-    AddStarfield(*show.Slides()[0], pictureWidth, pictureHeight, dotSide, stored);
+    // Alone, the slide stays long enough for the longest look a test takes at it.
+    AddParticleSlide(show, stored, which, pictureWidth, pictureHeight, dotSide, kAloneSlideSeconds);
     StoreEffects(stored, resources);
     return WriteDocument(show, stored);
+}
+
+std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pictureHeight,
+                                            uint32_t dotSide, const DemoResources& resources)
+{
+    return WriteParticleSlideDocument(ParticleSlide::Starfield, pictureWidth, pictureHeight,
+                                      dotSide, resources);
 }
 
 std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureHeight,
                                         uint32_t dotSide, const DemoResources& resources)
 {
-    QN_SlideShow_Light show;
-    StoredResourceManager stored;
-    const SlideSettings wanted = {
-        u"Paths", u"C:\\Quorrix\\Demo\\dusk.png", pictureWidth, pictureHeight, Dusk, 1.0f, 30.0f,
-        1.0f,     QNM_Camera::kModeOff,           100};
-    show.Slides().push_back(MakeSlide(wanted, stored));
-    AddPathSystems(*show.Slides()[0], pictureWidth, pictureHeight, dotSide, stored);
-    StoreEffects(stored, resources);
-    return WriteDocument(show, stored);
+    return WriteParticleSlideDocument(ParticleSlide::Paths, pictureWidth, pictureHeight, dotSide,
+                                      resources);
 }

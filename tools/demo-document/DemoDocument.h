@@ -42,6 +42,26 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
 // (the fuzzer's seeds of stored sounds).
 std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave);
 
+// The demo's slides of particle systems, in the order the demo shows them.
+enum class ParticleSlide
+{
+    Starfield,
+    Paths,     // a path stream, a trace and wanderers
+    Fireworks, // a burst and a fountain
+    Spray,     // a splash and a spray
+    Vortex,
+    Sprites, // a static object and a path sprite
+};
+constexpr ParticleSlide kParticleSlides[] = {ParticleSlide::Starfield, ParticleSlide::Paths,
+                                             ParticleSlide::Fireworks, ParticleSlide::Spray,
+                                             ParticleSlide::Vortex,    ParticleSlide::Sprites};
+
+// A document of one of those slides alone, over a picture of the given size, the particles a
+// soft dot of the given side, with the effects given.
+std::vector<uint8_t> WriteParticleSlideDocument(ParticleSlide which, uint32_t pictureWidth,
+                                                uint32_t pictureHeight, uint32_t dotSide,
+                                                const DemoResources& resources = {});
+
 // A document of one slide, the demo's starfield over a picture of the given size, its stars a
 // soft dot of the given side, with the effects given.
 std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pictureHeight,
