@@ -25,13 +25,6 @@ const bool g_pathRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QVI_Parti
 const bool g_traceRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QVI_ParticleTrace>>(
     ClassRegistry::Instance(), u"QVI_ParticleTrace");
 
-// The intensity of the object's current time line; full without one.
-float Intensity(const QVI_SmartTiming& timing)
-{
-    const QVI_Timing* line = timing.Current();
-    return line ? line->GetIntensity() : 1.0f;
-}
-
 // (0, 0, speed) turned about the direction by a random angle: a velocity across
 // the spline. A zero direction (a step of no length) has no axis to turn about.
 D3DXVECTOR3 VelocityAcross(const D3DXVECTOR3& direction, float speed)
@@ -121,7 +114,7 @@ void QVI_ParticlePath::Emit(float dt)
 {
     if (spline.PointCount() < 2)
         return;
-    const int32_t n = CappedBirths(emission.Count(Intensity(timing) * dt));
+    const int32_t n = CappedBirths(emission.Count(TimeLineIntensity() * dt));
     const D3DXVECTOR3 start = spline.Points().front()->value;
     for (int32_t i = 0; i < n; ++i)
     {
