@@ -93,10 +93,8 @@ bool QVI_BurstPtclSys::Read(InArchive& archive, int version)
 
 void QVI_BurstPtclSys::Attach(QVI_ParticleSystemMech& mech)
 {
-    QVI_ParticleSystemCtrl::Attach(mech);
-    mech.SetBatchCount(1);
-    const ScreenView* view = CurrentViewSlot::Get();
-    if (keepGuid || !view)
+    const ScreenView* view = AttachWithOneBatch(mech);
+    if (!view)
         return;
     source.point.SetValue(D3DXVECTOR3(view->PictureWidth() / 2, view->PictureHeight() / 2, 0.0f));
 }

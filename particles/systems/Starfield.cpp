@@ -103,10 +103,8 @@ bool QVI_ThroughSpaceCtrl::Read(InArchive& archive, int version)
 
 void QVI_ThroughSpaceCtrl::Attach(QVI_ParticleSystemMech& mech)
 {
-    QVI_ParticleSystemCtrl::Attach(mech);
-    mech.SetBatchCount(1);
-    const ScreenView* view = CurrentViewSlot::Get();
-    if (keepGuid || !view)
+    const ScreenView* view = AttachWithOneBatch(mech);
+    if (!view)
         return;
     const float w = view->PictureWidth();
     const float h = view->PictureHeight();

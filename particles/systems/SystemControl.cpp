@@ -4,6 +4,7 @@
 #include "document/params/ParamRecords.h"
 #include "document/timelines/Timing.h"
 #include "particles/render/BatchRenderer.h"
+#include "show/view/ScreenView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,4 +223,11 @@ void QVI_ParticleSystemCtrl::HoldOneSprite(QVI_ParticleSystemMech& mech)
     if (const ImageTextureInfo* texture = renderBlock.FirstTexture())
         mech.WriteTexCoords(0, *texture);
     mech.SetCount(0, 1);
+}
+
+const ScreenView* QVI_ParticleSystemCtrl::AttachWithOneBatch(QVI_ParticleSystemMech& mech)
+{
+    QVI_ParticleSystemCtrl::Attach(mech);
+    mech.SetBatchCount(1);
+    return keepGuid ? nullptr : CurrentViewSlot::Get();
 }

@@ -18,6 +18,7 @@
 class InArchive;
 class OutArchive;
 class QN_2D_Light;
+class ScreenView;
 class QVI_ParticleSystemMech;
 
 // Of the births due, those that fit one batch beside the live particles: at
@@ -97,6 +98,9 @@ protected:
     // again whenever the line is hidden. Births beyond what one batch draws wait
     // for room in later steps.
     int32_t BurstBirths(int32_t& emitted, unsigned int total) const;
+    // The base's attach and one batch. Answers the current view when the object
+    // is new (not read), for the system to place itself on; null otherwise.
+    const ScreenView* AttachWithOneBatch(QVI_ParticleSystemMech& mech);
     // Batch 0 alone, holding one counted quad with the first picture's texture
     // coordinates; a batch 0 that holds a quad already keeps its buffers.
     void HoldOneSprite(QVI_ParticleSystemMech& mech);

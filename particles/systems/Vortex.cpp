@@ -69,9 +69,7 @@ bool QVI_VortexPtclSys::Read(InArchive& archive, int)
 
 void QVI_VortexPtclSys::Attach(QVI_ParticleSystemMech& mech)
 {
-    QVI_ParticleSystemCtrl::Attach(mech);
-    mech.SetBatchCount(1);
-    if (!keepGuid)
+    if (AttachWithOneBatch(mech))
         centre.CentreOnView();
 }
 
