@@ -14,15 +14,6 @@ using timing_test::ScriptedLine;
 
 namespace
 {
-// Hands the system a line the test scripts; the system's clones share it.
-ScriptedLine& ScriptLine(QVI_ParticleSystemCtrl& system, int phase, float intensity)
-{
-    auto line = std::make_unique<ScriptedLine>(phase, intensity);
-    ScriptedLine& scripted = *line;
-    system.timing.SetTimeLine(std::move(line));
-    return scripted;
-}
-
 // A burst of ten from (100, 200), 100 units a second (raw 25) for 10 s.
 void SetUpBurst(QVI_BurstPtclSys& burst)
 {

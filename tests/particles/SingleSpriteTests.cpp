@@ -9,7 +9,6 @@
 #include <cmath>
 
 using namespace particle_test;
-using timing_test::ScriptedLine;
 
 namespace
 {
@@ -139,7 +138,7 @@ TEST(QVI_StaticObject, FadesWithItsTimeLine)
 {
     QVI_StaticObject object = StaticObject();
     object.renderBlock.colour.colour.value = 0x0000FF;
-    object.timing.SetTimeLine(std::make_unique<ScriptedLine>(kPhaseFadingIn, 0.5f));
+    ScriptLine(object, kPhaseFadingIn, 0.5f);
     auto mech = MakeMech(object);
     mech->Update(0.1f);
     const Quad quad = FirstQuad(*mech);

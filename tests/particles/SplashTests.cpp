@@ -10,14 +10,6 @@ using timing_test::ScriptedLine;
 
 namespace
 {
-ScriptedLine& ScriptLine(QVI_ParticleSystemCtrl& system, int phase, float intensity)
-{
-    auto line = std::make_unique<ScriptedLine>(phase, intensity);
-    ScriptedLine& scripted = *line;
-    system.timing.SetTimeLine(std::move(line));
-    return scripted;
-}
-
 // A splash of ten over the rectangle (10, 20) to (110, 70), living 2 s, thrown
 // at 30 units a second.
 void SetUpSplash(QVI_SplashPtclSys& splash)

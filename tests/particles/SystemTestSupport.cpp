@@ -59,6 +59,14 @@ void CountingSystem::Emit(float dt)
     }
 }
 
+timing_test::ScriptedLine& ScriptLine(QVI_ParticleSystemCtrl& system, int phase, float intensity)
+{
+    auto line = std::make_unique<timing_test::ScriptedLine>(phase, intensity);
+    timing_test::ScriptedLine& scripted = *line;
+    system.timing.SetTimeLine(std::move(line));
+    return scripted;
+}
+
 ScreenView ViewOfPicture(uint32_t width, uint32_t height)
 {
     ViewQuadDesc desc;

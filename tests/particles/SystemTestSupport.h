@@ -65,6 +65,10 @@ System& ControlOf(QVI_ParticleSystemMech& mech)
     return static_cast<System&>(mech.Control());
 }
 
+// Hands the system a line the test scripts, and answers it; the system's clones
+// share it.
+timing_test::ScriptedLine& ScriptLine(QVI_ParticleSystemCtrl& system, int phase, float intensity);
+
 // The view of a picture of the given size fitted into an 800 x 600 target.
 ScreenView ViewOfPicture(uint32_t width, uint32_t height);
 

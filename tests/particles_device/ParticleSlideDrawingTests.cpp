@@ -1,6 +1,6 @@
 // The demo's slides of particle systems drawn on a device, each alone: every system on the
 // slide draws, and what it draws moves.
-#include "particles/systems/SystemControl.h"
+#include "document/objects/RenderObject.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
 #include "tests/particles_device/DemoEffects.h"
@@ -53,8 +53,8 @@ int Brightness(const Frame& frame, UINT x, UINT y)
 
 struct Drawn
 {
-    int lit = 0;     // pixels far brighter than any of the dark pictures
-    int changed = 0; // pixels that differ from the frame before
+    int lit = 0;     // pixels of the first frame far brighter than any of the dark pictures
+    int changed = 0; // pixels that differ between the two frames
 };
 
 Drawn Compare(const Frame& before, const Frame& now)
@@ -64,7 +64,7 @@ Drawn Compare(const Frame& before, const Frame& now)
     {
         for (UINT x = 0; x < now.width; ++x)
         {
-            drawn.lit += Brightness(now, x, y) > 200 ? 1 : 0;
+            drawn.lit += Brightness(before, x, y) > 200 ? 1 : 0;
             drawn.changed += before.At(x, y) != now.At(x, y) ? 1 : 0;
         }
     }
@@ -79,44 +79,45 @@ protected:
         m_device = EnvironmentDevice();
         ASSERT_TRUE(m_device && m_device->Device());
         MakeUnitCurrent(m_device->Device(), m_view);
-        ASSERT_EQ(LoadAndBuild(SlideDocument(GetParam()), kPictureFit, m_document), S_OK);
     }
 
     void TearDown() override { CurrentViewSlot::Set(nullptr); }
 
-    Frame DrawAt(float time)
+    Frame DrawAt(const LoadedDocument& document, float time)
     {
-        DrawFrame(m_document, m_device->Device(), time);
+        DrawFrame(document, m_device->Device(), time);
         return ReadFrame(*m_device);
-    }
-
-    // Only the one system enabled: the others drawn nowhere.
-    void DrawOnly(size_t index)
-    {
-        const auto& objects = m_document.show->Slides().at(0)->DrawnObjects();
-        for (size_t i = 0; i < objects.size(); ++i)
-            objects[i]->SetEnabled(i == index);
     }
 
     TestDevice* m_device = nullptr;
     ScreenView m_view;
-    LoadedDocument m_document;
 };
 } // namespace
 
+// Each system alone on a fresh copy of the slide: from the end of the slide's fade-in, a second
+// of frames.
 TEST_P(ParticleSlideDrawing, EverySystemDrawsAndMoves)
 {
-    const auto& objects = m_document.show->Slides().at(0)->DrawnObjects();
-    ASSERT_FALSE(objects.empty());
-    DrawAt(0.0f);
-    for (float t = 0.1f; t < 1.8f; t += 0.1f)
-        DrawAt(t); // past the slide's fade-in, the systems under way
-    for (size_t i = 0; i < objects.size(); ++i)
+    const std::vector<uint8_t> bytes = SlideDocument(GetParam());
+    for (size_t i = 0;; ++i)
     {
-        DrawOnly(i);
-        const Frame first = DrawAt(1.8f);
-        const Frame second = DrawAt(1.9f);
-        const Drawn drawn = Compare(first, second);
+        LoadedDocument document;
+        ASSERT_EQ(LoadAndBuild(bytes, kPictureFit, document), S_OK);
+        const auto& objects = document.show->Slides().at(0)->DrawnObjects();
+        if (i == objects.size())
+        {
+            EXPECT_GT(i, 0u) << "no systems on the slide";
+            break;
+        }
+        for (size_t k = 0; k < objects.size(); ++k)
+            objects[k]->SetEnabled(k == i);
+        Frame first;
+        for (int frame = 0; frame <= 10; ++frame)
+            first = DrawAt(document, frame * 0.1f);
+        Frame last;
+        for (int frame = 11; frame <= 20; ++frame)
+            last = DrawAt(document, frame * 0.1f);
+        const Drawn drawn = Compare(first, last);
         EXPECT_GT(drawn.lit, 50) << "system " << i << " drew hardly anything";
         EXPECT_GT(drawn.changed, 50) << "system " << i << " did not move";
     }
