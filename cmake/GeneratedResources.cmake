@@ -23,6 +23,15 @@ set(QUORRIX_PICTURE_GLYPHS ${QUORRIX_PICTURE_DIR}/glyphs.png)
 set(QUORRIX_PICTURE_GLASS_HIGHLIGHT ${QUORRIX_PICTURE_DIR}/glass_highlight.png)
 set(QUORRIX_PICTURE_GLASS_RIM ${QUORRIX_PICTURE_DIR}/glass_rim.png)
 set(QUORRIX_PICTURE_GLASS_STAND ${QUORRIX_PICTURE_DIR}/glass_stand.png)
+# Stand-ins for pictures of the authoring tool's module, carried by the tests' module only:
+# "common_res.dll" 8, grey noise, and 93, flame tongues (the fire effect's noise and pattern).
+set(QUORRIX_PICTURE_NOISE ${QUORRIX_PICTURE_DIR}/noise.png)
+set(QUORRIX_PICTURE_FLAMES ${QUORRIX_PICTURE_DIR}/flames.png)
+# Every picture tools/picture-maker writes.
+set(QUORRIX_PICTURES ${QUORRIX_PICTURE_SPLASH} ${QUORRIX_PICTURE_WAVES}
+    ${QUORRIX_PICTURE_FLAME_BUMP} ${QUORRIX_PICTURE_FLAME} ${QUORRIX_PICTURE_WATER_BUMP}
+    ${QUORRIX_PICTURE_GLYPHS} ${QUORRIX_PICTURE_GLASS_HIGHLIGHT} ${QUORRIX_PICTURE_GLASS_RIM}
+    ${QUORRIX_PICTURE_GLASS_STAND} ${QUORRIX_PICTURE_NOISE} ${QUORRIX_PICTURE_FLAMES})
 
 # Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
 function(quorrix_effect_binary name out)
@@ -45,19 +54,14 @@ quorrix_effect_binary(brightness_light QUORRIX_EFFECT_BRIGHTNESS_LIGHT)   # effe
 quorrix_effect_binary(directional_waves QUORRIX_EFFECT_DIRECTIONAL_WAVES) # effect 77
 quorrix_effect_binary(underwater_wobble QUORRIX_EFFECT_UNDERWATER_WOBBLE) # effect 88
 quorrix_effect_binary(coloured_light QUORRIX_EFFECT_COLOURED_LIGHT)       # effect 190
-
-# The compiled effects the demo document stores, each as ID=FILE under its "common_res.dll" id.
-set(QUORRIX_DEMO_EFFECTS
-    202=${QUORRIX_EFFECT_BLUR}
-    185=${QUORRIX_EFFECT_PARTICLES}
-    76=${QUORRIX_EFFECT_BRIGHTNESS_LIGHT}
-    77=${QUORRIX_EFFECT_DIRECTIONAL_WAVES}
-    88=${QUORRIX_EFFECT_UNDERWATER_WOBBLE}
-    190=${QUORRIX_EFFECT_COLOURED_LIGHT}
-    75=${QUORRIX_EFFECT_BACKGROUND_COPY}
-    78=${QUORRIX_EFFECT_PATTERN_BRUSH}
-    90=${QUORRIX_EFFECT_WATER_SURFACE}
-    91=${QUORRIX_EFFECT_PICTURE_MOVE})
+# Stand-ins for the image effects: the fire 92, expand 102 and radial wave 103 of
+# "common_res.dll", and the rotation, bend and day-to-night effects, which have no built-in one.
+quorrix_effect_binary(fire QUORRIX_EFFECT_FIRE)
+quorrix_effect_binary(expand QUORRIX_EFFECT_EXPAND)
+quorrix_effect_binary(radial_wave QUORRIX_EFFECT_RADIAL_WAVE)
+quorrix_effect_binary(rotation QUORRIX_EFFECT_ROTATION)
+quorrix_effect_binary(bend QUORRIX_EFFECT_BEND)
+quorrix_effect_binary(day_to_night QUORRIX_EFFECT_DAY_TO_NIGHT)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

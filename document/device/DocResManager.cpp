@@ -30,7 +30,8 @@ float SizeRatio(uint32_t numerator, uint32_t denominator)
     return denominator == 0 ? 1.0f : static_cast<float>(numerator) / denominator;
 }
 
-template <class Links, class Get> std::vector<ImageTextures*> EachImage(const Links& links, Get get)
+template <class Links, class Get>
+std::vector<ImageTextures*> EachImage(const Links& links, Get get)
 {
     std::vector<ImageTextures*> images;
     images.reserve(links.size());
@@ -327,6 +328,11 @@ bool QN_DocResManager::CollectDataLink(const QN_FileLink3& link)
 {
     m_tables.CollectData(link.Value());
     return true;
+}
+
+TexturePtr QN_DocResManager::FrameTexture(const QN_FileLink3& link)
+{
+    return GetImage(link).CurrentFrameTexture();
 }
 
 bool QN_DocResManager::CollectImageLink(const QN_FileLink3& link)

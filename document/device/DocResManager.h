@@ -86,6 +86,7 @@ public:
     // links name is written too.
     bool CollectDataLink(const QN_FileLink3& link) override;
     bool CollectImageLink(const QN_FileLink3& link) override;
+    TexturePtr FrameTexture(const QN_FileLink3& link) override;
 
     // Releases and restores the device objects of the registry, the effects and the pairs.
     void OnLostDevice();

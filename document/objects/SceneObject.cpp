@@ -25,6 +25,19 @@ bool QVI_RenderObjData::Read(InArchive& archive)
 
 QN_ABObj_Constructor::QN_ABObj_Constructor() = default;
 
+QN_ABObj_Constructor& QN_ABObj_Constructor::operator=(const QN_ABObj_Constructor& other)
+{
+    if (this == &other)
+        return *this;
+    timing = other.timing;
+    guid = other.guid;
+    keepGuid = other.keepGuid;
+    depth.SetValue(other.depth.value);
+    name = other.name;
+    classTag = other.classTag;
+    return *this;
+}
+
 void QN_ABObj_Constructor::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(u"QN_ABObj_Constructor", kVersion);

@@ -79,6 +79,10 @@ public:
     // What every clone for a runtime object copies: the timing (sharing its lines), the GUID,
     // the name, the depth value and the class tag.
     QN_ABObj_Constructor(const QN_ABObj_Constructor& other) = default;
+    // Takes the other object's values: the time-line holder's (sharing its lines), the GUID,
+    // the keep-GUID byte, the depth (told to its listeners when it changes), the name and the
+    // class tag.
+    QN_ABObj_Constructor& operator=(const QN_ABObj_Constructor& other);
 
     void Write(OutArchive& archive) const override;
     // The base record's body, by its version: 1 ends after the name; 2 and 3 carry the older

@@ -62,6 +62,14 @@ void UINTSclaleTo<R>::SetMapping(float scale, float offset)
     OnChanged(nullptr);
 }
 
+template <class R>
+void UINTSclaleTo<R>::AssignFrom(const UINTSclaleTo& other)
+{
+    SetMapping(other.m_scale, other.m_offset);
+    value = other.value;
+    Notify(nullptr);
+}
+
 template class UINTSclaleTo<float>;
 template class UINTSclaleTo<unsigned char>;
 

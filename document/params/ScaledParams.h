@@ -22,6 +22,9 @@ public:
 
     // Sets another mapping and recomputes the result.
     void SetMapping(float scale, float offset);
+    // Takes the other's mapping and raw value, then tells every listener (the undo control
+    // first), also when the raw value was the same: the result may have moved with the mapping.
+    void AssignFrom(const UINTSclaleTo& other);
 
     R Result() const { return m_result; }
     float Scale() const { return m_scale; }

@@ -41,6 +41,12 @@ QVI_DocResManager* GetCurrentDocument()
     return t_currentRegistry ? t_currentRegistry->Owner() : nullptr;
 }
 
+DX_ComPtr<IDirect3DTexture9> CurrentFrameTexture(const QN_FileLink3& link)
+{
+    QVI_DocResManager* manager = GetCurrentDocument();
+    return manager ? manager->FrameTexture(link) : DX_ComPtr<IDirect3DTexture9>();
+}
+
 LayerFrame& GetCurrentLayerFrame()
 {
     static LayerFrame defaultFrame;

@@ -2,6 +2,7 @@
 // object, layer and effect reaches the resource manager of the render unit being drawn.
 #pragma once
 
+#include "document/holders/ComPtr.h"
 #include "document/resources/ImageFrameData.h"
 #include "document/resources/LayerFrame.h"
 #include "document/resources/LosableObject.h"
@@ -34,6 +35,9 @@ public:
     // pictures loads this one, so that it is at hand when the link is drawn; here nothing is
     // loaded.
     virtual std::unique_ptr<QN_ImageFileLink> MakeImageLink(float duration, const qvi_string& path);
+    // The texture of the current frame of the link's picture, with a reference of its own.
+    // Nothing here: none.
+    virtual DX_ComPtr<IDirect3DTexture9> FrameTexture(const QN_FileLink3&) { return {}; }
 
     LosableRegistry& Registry() { return m_registry; }
     LayerFrame& GetLayerFrame() { return m_layerFrame; }
@@ -54,3 +58,7 @@ QVI_DocResManager* GetCurrentDocument();
 // The current manager's layer frame; with no current document a process-wide default one
 // (every field 0, the quad at its default) that nothing here writes.
 LayerFrame& GetCurrentLayerFrame();
+
+// The current document's texture of the current frame of the link's picture; none without a
+// document, for a link it cannot resolve, or when the frame index lies past the frames.
+DX_ComPtr<IDirect3DTexture9> CurrentFrameTexture(const QN_FileLink3& link);

@@ -19,6 +19,26 @@ QVI_SmartTiming::QVI_SmartTiming()
     Notify(nullptr);
 }
 
+QVI_SmartTiming& QVI_SmartTiming::operator=(const QVI_SmartTiming& other)
+{
+    if (this == &other)
+        return *this;
+    // The type's notification selects a line of this holder; the other's lines replace it next.
+    SetValue(other.value);
+    timeMode.SetValue(other.timeMode.value);
+    m_current = other.m_current;
+    for (int type = 0; type < kTypeCount; ++type)
+        m_stored[type] = other.m_stored[type];
+    flags = other.flags;
+    furtherList = other.furtherList;
+    lastTime = other.lastTime;
+    localTime = other.localTime;
+    m_defaultFadeIn = other.m_defaultFadeIn;
+    m_defaultShownTime = other.m_defaultShownTime;
+    m_defaultFadeOut = other.m_defaultFadeOut;
+    return *this;
+}
+
 void QVI_SmartTiming::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(u"QVI_SmartTiming", kVersion);

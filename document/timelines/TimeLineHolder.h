@@ -36,7 +36,11 @@ public:
     // Shares the current and the stored lines with the other holder; the type and time-mode
     // values are copied with fresh listeners and histories.
     QVI_SmartTiming(const QVI_SmartTiming& other) = default;
-    QVI_SmartTiming& operator=(const QVI_SmartTiming&) = delete;
+    // Takes the other holder's type and time mode (each told to its listeners when it changes,
+    // the undo control first), shares its current and stored lines, and copies its flags,
+    // further list, clock and default times. Embedded objects take the values of one read from a
+    // record so.
+    QVI_SmartTiming& operator=(const QVI_SmartTiming& other);
 
     void Write(OutArchive& archive) const override;
     // The record's fields after its header. False when the time line cannot be read; the

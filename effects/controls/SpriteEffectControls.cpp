@@ -1,6 +1,7 @@
 #include "effects/controls/SpriteEffectControls.h"
 
 #include "particles/sprites/EffectSpriteObjects.h"
+#include "document/resources/DocumentSlot.h"
 #include "particles/sprites/SpriteResources.h"
 
 QN_GlowEffectCtrl::QN_GlowEffectCtrl()

@@ -42,6 +42,26 @@ QN_FX_Constructor::QN_FX_Constructor() : key(NewKey())
     phase.SetMapping(kPhaseStep, 0.0f);
 }
 
+QN_FX_Constructor& QN_FX_Constructor::operator=(const QN_FX_Constructor& other)
+{
+    if (this == &other)
+        return *this;
+    QN_ABObj_Constructor::operator=(other);
+    speed.CopyMappingAndClock(other.speed);
+    effectMode.SetValue(other.effectMode.value);
+    effectLink = other.effectLink;
+    scale.AssignFrom(other.scale);
+    for (int i = 0; i < MediaQuad::kCornerCount; ++i)
+        quad.corners[i].SetValue(other.quad.corners[i].value);
+    integerValue.SetValue(other.integerValue.value);
+    phase.AssignFrom(other.phase);
+    key = other.key;
+    m_mask = other.m_mask;
+    m_effect = other.m_effect;
+    m_grid = other.m_grid;
+    return *this;
+}
+
 void QN_FX_Constructor::Write(OutArchive& archive) const
 {
     StoreMaskCopy();

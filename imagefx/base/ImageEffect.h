@@ -44,7 +44,12 @@ public:
     // Parameters with their mappings, the clock, the key and the link are copied; the mask, the
     // compiled effect and the grid's buffers are shared.
     QN_FX_Constructor(const QN_FX_Constructor& other) = default;
-    QN_FX_Constructor& operator=(const QN_FX_Constructor&) = delete;
+    // Takes the other effect's values into this one, which keeps its own listeners: the
+    // scene-object part, then the fields in their order (the speed with its clock, the mode,
+    // the link, Scale, the quad's corners, the integer, the phase, the key), sharing the mask,
+    // the compiled effect and the grid's buffers. A layer that embeds an effect takes the
+    // values of one read from its record so. Changed values are told to their listeners.
+    QN_FX_Constructor& operator=(const QN_FX_Constructor& other);
 
     // The whole record, after a copy of the mask was stored with the document under the key.
     void Write(OutArchive& archive) const override;
@@ -99,8 +104,6 @@ public:
     // The effect link := the built-in compiled effect of that resource id.
     void UseBuiltInEffect(int resourceId);
 
-    // Float parameters of the compiled effect (count floats); nothing without one.
-    void SetEffectFloats(const char* name, const float* values, unsigned int count);
     // "Mask", "Background" (the layer's source texture) and the technique, then the layer's
     // background quad through the effect; no "Scale". Nothing when the effect cannot draw.
     void DrawWithTechnique(QN_2D_Light& layer, const char* technique);

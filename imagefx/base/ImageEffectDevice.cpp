@@ -66,12 +66,6 @@ void QN_FX_Constructor::DrawWithTechnique(QN_2D_Light& layer, const char* techni
     DrawBackgroundQuad(layer, m_effect);
 }
 
-void QN_FX_Constructor::SetEffectFloats(const char* name, const float* values, unsigned int count)
-{
-    if (m_effect)
-        m_effect->SetFloatArray(name, values, count);
-}
-
 void QN_FX_Constructor::SetCommonParams(QN_2D_Light& layer)
 {
     if (!m_effect)

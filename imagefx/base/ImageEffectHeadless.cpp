@@ -17,8 +17,6 @@ void QN_FX_Constructor::DrawWithGrid(QN_2D_Light&) {}
 
 void QN_FX_Constructor::DrawWithTechnique(QN_2D_Light&, const char*) {}
 
-void QN_FX_Constructor::SetEffectFloats(const char*, const float*, unsigned int) {}
-
 TextureHolder& StoredTextureSlot(const RenderTextureKey&)
 {
     static TextureHolder noDocument;

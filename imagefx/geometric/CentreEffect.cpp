@@ -3,6 +3,8 @@
 #include "document/archive/Archive.h"
 #include "document/params/ParamRecords.h"
 #include "document/resources/DocumentSlot.h"
+#include "show/view/PictureRect.h"
+#include "show/view/ScreenView.h"
 
 namespace
 {
@@ -39,4 +41,20 @@ void QN_CentralBased::Attach(TextureHolder& mask)
         centre.Notify(nullptr);
     }
     QN_FX_Constructor::Attach(mask);
+}
+
+std::array<float, 2> QN_CentralBased::CentreOnTarget() const
+{
+    const ScreenView* view = CurrentViewSlot::Get();
+    if (!view)
+        return {0.0f, 0.0f};
+    return {SafeRatio(centre.value.x, view->TargetWidth()),
+            SafeRatio(centre.value.y, view->TargetHeight())};
+}
+
+std::array<float, 2> QN_CentralBased::CentreOnPicture() const
+{
+    const LayerFrame& frame = GetCurrentLayerFrame();
+    return {SafeRatio(centre.value.x, static_cast<float>(frame.pictureWidth)),
+            SafeRatio(centre.value.y, static_cast<float>(frame.pictureHeight))};
 }

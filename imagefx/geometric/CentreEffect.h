@@ -5,6 +5,8 @@
 
 #include "imagefx/base/ImageEffect.h"
 
+#include <array>
+
 class QN_CentralBased : public QN_FX_Constructor
 {
 public:
@@ -17,6 +19,11 @@ public:
     // An effect not placed yet (keep-GUID byte 0) is centred on the current layer's picture
     // first, and is placed from then on; one read from a document keeps its stored centre.
     void Attach(TextureHolder& mask) override;
+
+    // The centre as fractions of the current target's size (the pixel size the current view
+    // was last placed on), and of the current layer's picture; 0 on an axis without size.
+    std::array<float, 2> CentreOnTarget() const;
+    std::array<float, 2> CentreOnPicture() const;
 
     // In picture pixels; z is carried and not used here.
     MediaParamT<D3DXVECTOR3> centre;

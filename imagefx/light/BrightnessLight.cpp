@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ClassFactory.h"
 #include "document/params/ParamRecords.h"
+#include "imagefx/base/EffectParameters.h"
 #include "imagefx/light/LightShapes.h"
 
 namespace
@@ -52,7 +53,7 @@ float QN_LightFX::Multiplier(float intensity) const
 void QN_LightFX::ApplyEffect(QN_2D_Light& layer)
 {
     const float value = Multiplier(Intensity());
-    SetEffectFloats("multiplier", &value, 1);
+    SetEffectFloats(CompiledEffect(), "multiplier", &value, 1);
     DrawEffect(layer);
 }
 

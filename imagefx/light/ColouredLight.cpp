@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ClassFactory.h"
 #include "document/params/ParamRecords.h"
+#include "imagefx/base/EffectParameters.h"
 #include "imagefx/light/LightShapes.h"
 
 #include <iterator>
@@ -92,7 +93,7 @@ void QN_LightFX_II::ApplyEffect(QN_2D_Light& layer)
         return;
     const D3DXVECTOR4 blend = BlendColour(Intensity());
     const float values[4] = {blend.x, blend.y, blend.z, blend.w};
-    SetEffectFloats("BlendColor", values, 4);
+    SetEffectFloats(CompiledEffect(), "BlendColor", values, 4);
     DrawWithTechnique(layer, technique);
 }
 

@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ClassFactory.h"
 #include "document/params/ParamRecords.h"
+#include "imagefx/base/EffectParameters.h"
 #include "imagefx/geometric/DirectionEffect.h"
 
 namespace
@@ -97,11 +98,11 @@ bool QN_WavesFX::Read(InArchive& archive, int)
 void QN_WavesFX::ApplyEffect(QN_2D_Light& layer)
 {
     const WaveParameters values = Parameters(Intensity());
-    SetEffectFloats("direction", values.direction, 2);
-    SetEffectFloats("direction_n", values.directionN, 2);
-    SetEffectFloats("frequency", &values.frequency, 1);
-    SetEffectFloats("amplitude", &values.amplitude, 1);
-    SetEffectFloats("time", &values.time, 1);
+    SetEffectFloats(CompiledEffect(), "direction", values.direction, 2);
+    SetEffectFloats(CompiledEffect(), "direction_n", values.directionN, 2);
+    SetEffectFloats(CompiledEffect(), "frequency", &values.frequency, 1);
+    SetEffectFloats(CompiledEffect(), "amplitude", &values.amplitude, 1);
+    SetEffectFloats(CompiledEffect(), "time", &values.time, 1);
     DrawEffect(layer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/archive/Archive.h"
 #include "document/params/ParamRecords.h"
+#include "imagefx/base/EffectParameters.h"
 #include "imagefx/waves/DirectionalWaves.h"
 
 namespace
@@ -53,9 +54,9 @@ void QN_UnderwaterFX::ApplyEffect(QN_2D_Light& layer)
     const auto values = Parameters(layer.GetWidth(), layer.GetHeight());
     if (!values)
         return;
-    SetEffectFloats("frequency", values->frequency, 2);
-    SetEffectFloats("amplitude", &values->amplitude, 1);
-    SetEffectFloats("time", &values->time, 1);
+    SetEffectFloats(CompiledEffect(), "frequency", values->frequency, 2);
+    SetEffectFloats(CompiledEffect(), "amplitude", &values->amplitude, 1);
+    SetEffectFloats(CompiledEffect(), "time", &values->time, 1);
     DrawEffect(layer);
 }
 

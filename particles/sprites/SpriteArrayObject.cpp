@@ -1,7 +1,7 @@
 #include "particles/sprites/SpriteArrayObject.h"
 
 #include "effects/controls/SpriteProperties.h"
-#include "particles/sprites/SpriteResources.h"
+#include "document/resources/DocumentSlot.h"
 #include "show/layer/Layer.h"
 #include "show/layer/LayerItems.h"
 

@@ -11,7 +11,5 @@ class QN_FileLink3;
 
 // Height / width of the link's picture; 0 without a current document or a picture.
 float SpriteImageRatio(const QN_FileLink3& link);
-// The texture of the current frame of the link's picture; none without one.
-TexturePtr CurrentFrameTexture(const QN_FileLink3& link);
 // The compiled effect of the link, with a reference for the caller; none without one.
 DX_ComPtr<ID3DXEffect> SpriteEffect(const QN_FileLink3& link);

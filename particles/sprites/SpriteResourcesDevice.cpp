@@ -8,12 +8,6 @@ float SpriteImageRatio(const QN_FileLink3& link)
     return manager ? manager->GetImage(link).ratio : 0.0f;
 }
 
-TexturePtr CurrentFrameTexture(const QN_FileLink3& link)
-{
-    QN_DocResManager* manager = GetCurrentDocResManager();
-    return manager ? manager->GetImage(link).CurrentFrameTexture() : TexturePtr();
-}
-
 DX_ComPtr<ID3DXEffect> SpriteEffect(const QN_FileLink3& link)
 {
     QN_DocResManager* manager = GetCurrentDocResManager();

@@ -6,11 +6,6 @@ float SpriteImageRatio(const QN_FileLink3&)
     return 0.0f;
 }
 
-TexturePtr CurrentFrameTexture(const QN_FileLink3&)
-{
-    return {};
-}
-
 DX_ComPtr<ID3DXEffect> SpriteEffect(const QN_FileLink3&)
 {
     return {};

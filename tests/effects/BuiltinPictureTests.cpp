@@ -49,6 +49,8 @@ TEST(BuiltinPictures, DecodeWithD3DXToWhatWasDrawn)
         {"waves.png", BuiltinPictures::Waves()},
         {"flame_bump.png", BuiltinPictures::FlameBumpMap()},
         {"flame.png", BuiltinPictures::FlameTongues()},
+        {"noise.png", BuiltinPictures::Noise()},
+        {"flames.png", BuiltinPictures::Flames()},
     };
     for (const auto& c : cases)
     {
@@ -101,6 +103,14 @@ TEST(CommonResourceStandIn, CarriesTheEffectsAndPicturesUnderTheirIds)
         {63, MAKEINTRESOURCEW(10), EffectBinaryPath("flame_distortion")},
         {62, L"DDS", PicturePath("flame_bump.png")},
         {7, L"DDS", PicturePath("flame.png")},
+        {92, MAKEINTRESOURCEW(10), EffectBinaryPath("fire")},
+        {102, MAKEINTRESOURCEW(10), EffectBinaryPath("expand")},
+        {103, MAKEINTRESOURCEW(10), EffectBinaryPath("radial_wave")},
+        {241, MAKEINTRESOURCEW(10), EffectBinaryPath("rotation")},
+        {242, MAKEINTRESOURCEW(10), EffectBinaryPath("bend")},
+        {243, MAKEINTRESOURCEW(10), EffectBinaryPath("day_to_night")},
+        {8, L"DDS", PicturePath("noise.png")},
+        {93, L"DDS", PicturePath("flames.png")},
     };
     for (const auto& c : cases)
     {

@@ -102,6 +102,8 @@ int main(int argc, char** argv)
         seeds.push_back(WriteParticleSlideDocument(which, 4, 3, 2));
     // Every scene object of the demo document, on one slide of a tiny picture.
     seeds.push_back(WriteDemoObjectsDocument());
+    // One object of every image-effect kind, each with its record and its base records.
+    seeds.push_back(WriteImageEffectDocument(4, 3));
     for (size_t i = 0; i < seeds.size(); ++i)
     {
         const std::string path = std::string(argv[1]) + "/seed-" + std::to_string(i);

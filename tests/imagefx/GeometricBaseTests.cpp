@@ -17,23 +17,6 @@ namespace
 {
 constexpr float kLineTolerance = 1e-3f;
 
-// A view last placed on a target of width x height pixels, made current for its lifetime.
-class CurrentTarget
-{
-public:
-    CurrentTarget(uint32_t width, uint32_t height)
-    {
-        m_view.PlaceView({0, 0, static_cast<float>(width), static_cast<float>(height)},
-                         static_cast<float>(width), static_cast<float>(height), kPictureFit,
-                         {width, height});
-        CurrentViewSlot::Set(&m_view);
-    }
-    ~CurrentTarget() { CurrentViewSlot::Set(nullptr); }
-
-private:
-    ScreenView m_view;
-};
-
 void ExpectLine(const LineEquation& line, float a, float b, float c, float tolerance,
                 const char* what)
 {

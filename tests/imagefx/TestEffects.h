@@ -4,12 +4,15 @@
 
 #include "document/archive/Archive.h"
 #include "document/archive/ResourceBuffer.h"
+#include "document/timelines/ManualTimeLine.h"
 #include "document/timelines/Timing.h"
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/geometric/CentreEffect.h"
 #include "imagefx/geometric/DirectionEffect.h"
 #include "imagefx/geometric/LineEffect.h"
+#include "show/view/ScreenView.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -118,5 +121,38 @@ class NotificationCount : public MediaControl
 public:
     void OnChanged(MediaControl*) override { ++count; }
     int count = 0;
+};
+
+// Gives the object a manual time line that fades in over its first second, and advances the
+// line that far into it in exact steps: the object's intensity is then the given fraction.
+inline void SetIntensity(QVI_RenderObjData& object, float intensity)
+{
+    object.timing.SetValue(QVI_SmartTiming::kManual);
+    auto* line = static_cast<QVI_ManualTimeLine*>(object.timing.Current());
+    line->windows.Insert({0.0f, 9.0f, 1.0f, 8.0f});
+    for (float t = 0.0f; t < intensity;)
+    {
+        t = std::min(t + 0.125f, intensity);
+        line->Update(t);
+    }
+}
+
+// A view last placed on a target of width x height pixels, made current for its lifetime.
+class CurrentTarget
+{
+public:
+    CurrentTarget(uint32_t width, uint32_t height)
+    {
+        m_view.PlaceView({0, 0, static_cast<float>(width), static_cast<float>(height)},
+                         static_cast<float>(width), static_cast<float>(height), kPictureFit,
+                         {width, height});
+        CurrentViewSlot::Set(&m_view);
+    }
+    ~CurrentTarget() { CurrentViewSlot::Set(nullptr); }
+
+    ScreenView& View() { return m_view; }
+
+private:
+    ScreenView m_view;
 };
 } // namespace imagefx_test

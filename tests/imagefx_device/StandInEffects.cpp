@@ -8,6 +8,8 @@
 #include "show/view/PictureRect.h"
 #include "show/view/ScreenViewDevice.h"
 
+#include <gtest/gtest.h>
+
 namespace imagefx_device_test
 {
 namespace
@@ -69,6 +71,19 @@ HRESULT LoadSlide(const std::vector<uint8_t>& bytes, EffectSlide& built)
 }
 } // namespace
 
+Picture ColourPicture(uint32_t width, uint32_t height, uint32_t rgb)
+{
+    Picture picture{width, height, 3, {}};
+    picture.pixels.resize(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < picture.pixels.size(); i += 3)
+    {
+        picture.pixels[i] = static_cast<uint8_t>(rgb >> 16);
+        picture.pixels[i + 1] = static_cast<uint8_t>(rgb >> 8);
+        picture.pixels[i + 2] = static_cast<uint8_t>(rgb);
+    }
+    return picture;
+}
+
 HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const SlidePicture& picture,
                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
                          EffectSlide& built)
@@ -77,8 +92,7 @@ HRESULT BuildEffectSlide(IDirect3DDevice9* device, ScreenView& view, const Slide
     const uint32_t rgb = grey << 16 | grey << 8 | grey;
     // No fade-in: the objects' clocks then start at 0 with the first frame.
     return BuildDocumentSlide(
-        device, view,
-        scene_test::SolidDocument({{picture.width, picture.height, rgb, 0, 10, 1}}),
+        device, view, scene_test::SolidDocument({{picture.width, picture.height, rgb, 0, 10, 1}}),
         std::move(objects), built);
 }
 
@@ -96,12 +110,24 @@ HRESULT BuildDocumentSlide(IDirect3DDevice9* device, ScreenView& view,
 }
 
 HRESULT LoadPictureSlide(IDirect3DDevice9* device, ScreenView& view, const Picture& picture,
-                         EffectSlide& built)
+                         EffectSlide& built, const std::vector<scene_test::SolidPicture>& stored)
 {
     scene_test::MakeUnitCurrent(device, view);
     return LoadSlide(scene_test::PictureDocument(
-                         {{QN_SafePtr<QN_2D_Light>(new QN_2D_Light), picture, 1, 10, 1}}),
+                         {{QN_SafePtr<QN_2D_Light>(new QN_2D_Light), picture, 1, 10, 1}}, stored),
                      built);
+}
+
+HRESULT BuildPictureSlide(IDirect3DDevice9* device, ScreenView& view, const Picture& picture,
+                          const std::vector<scene_test::SolidPicture>& stored,
+                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
+                          EffectSlide& built)
+{
+    const HRESULT hr = LoadPictureSlide(device, view, picture, built, stored);
+    if (FAILED(hr))
+        return hr;
+    BuildWithObjects(built, std::move(objects));
+    return S_OK;
 }
 
 void BuildWithObjects(EffectSlide& built,
@@ -130,6 +156,36 @@ Picture BlockPicture(uint32_t width, uint32_t height, uint8_t grey, uint8_t bloc
 FileLinkValue InTestModule(const QN_FileLink3& link)
 {
     return {u"common_res_test.dll", link.Stamp()};
+}
+
+void ApplyInScene(const TestDevice& device, QN_FX_Constructor& effect, QN_2D_Light& layer)
+{
+    if (FAILED(device.Device()->BeginScene()))
+        return;
+    effect.ApplyEffect(layer);
+    device.Device()->EndScene();
+}
+
+std::vector<float> EffectFloats(QN_FX_Constructor& effect, const char* name, UINT count)
+{
+    std::vector<float> values(count);
+    if (!effect.CompiledEffect() ||
+        FAILED(effect.CompiledEffect()->GetFloatArray(name, values.data(), count)))
+        return {};
+    return values;
+}
+
+void ExpectEffectFloats(QN_FX_Constructor& effect, const char* name,
+                        std::initializer_list<float> expected, const char* what)
+{
+    const std::vector<float> read = EffectFloats(effect, name, static_cast<UINT>(expected.size()));
+    ASSERT_EQ(read.size(), expected.size()) << name << " not read back " << what;
+    size_t i = 0;
+    for (const float value : expected)
+    {
+        EXPECT_NEAR(read[i], value, 1e-5) << name << ", value " << i << " " << what;
+        ++i;
+    }
 }
 
 scene_test::Frame EffectSlide::Draw(const TestDevice& device, float time)

@@ -5,9 +5,9 @@
 
 #include "document/objects/RenderObject.h"
 #include "imagefx/base/ImageEffect.h"
-#include "tools/picture-maker/PngWriter.h"
 #include "show/slides/SlideContainer.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tools/picture-maker/PngWriter.h"
 
 #include <memory>
 #include <vector>
@@ -97,9 +97,11 @@ HRESULT BuildDocumentSlide(IDirect3DDevice9* device, ScreenView& view,
                            EffectSlide& built);
 
 // The same in two steps, for objects that need the loaded document first: a document of one
-// slide showing the picture, loaded and current; then the objects put on the slide and built.
+// slide showing the picture (and storing the further pictures), loaded and current; then the
+// objects put on the slide and built.
 HRESULT LoadPictureSlide(IDirect3DDevice9* device, ScreenView& view, const Picture& picture,
-                         EffectSlide& built);
+                         EffectSlide& built,
+                         const std::vector<scene_test::SolidPicture>& stored = {});
 void BuildWithObjects(EffectSlide& built,
                       std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects);
 
@@ -110,6 +112,23 @@ Picture BlockPicture(uint32_t width, uint32_t height, uint8_t grey, uint8_t bloc
 
 // The link's resource of the tests' module instead of "common_res.dll": the same id.
 FileLinkValue InTestModule(const QN_FileLink3& link);
+
+// Both steps at once.
+HRESULT BuildPictureSlide(IDirect3DDevice9* device, ScreenView& view, const Picture& picture,
+                          const std::vector<scene_test::SolidPicture>& stored,
+                          std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects,
+                          EffectSlide& built);
+
+// An RGB picture of one colour (0xRRGGBB).
+Picture ColourPicture(uint32_t width, uint32_t height, uint32_t rgb);
+
+// The effect's ApplyEffect between BeginScene and EndScene, for reading back what it sent.
+void ApplyInScene(const TestDevice& device, QN_FX_Constructor& effect, QN_2D_Light& layer);
+// count floats of the effect's compiled effect, read back by name; empty when it has none.
+std::vector<float> EffectFloats(QN_FX_Constructor& effect, const char* name, UINT count);
+// The effect's floats under the name are the expected ones, each within 1e-5.
+void ExpectEffectFloats(QN_FX_Constructor& effect, const char* name,
+                        std::initializer_list<float> expected, const char* what = "");
 
 // The clone inside the runtime object at the index of the slide's drawn objects.
 QN_FX_Constructor& BuiltEffect(const EffectSlide& built, size_t index);

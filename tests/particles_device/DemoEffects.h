@@ -8,7 +8,7 @@
 inline DemoResources CompiledDemoEffects()
 {
     DemoResources effects;
-    effects.effects = {{202, ReadWholeFile(EffectBinaryPath("blur"))},
-                       {185, ReadWholeFile(EffectBinaryPath("particles"))}};
+    effects.effects["blur"] = ReadWholeFile(EffectBinaryPath("blur"));
+    effects.effects["particles"] = ReadWholeFile(EffectBinaryPath("particles"));
     return effects;
 }

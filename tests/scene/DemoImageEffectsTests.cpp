@@ -1,9 +1,10 @@
 // The demo document's image effects, loaded by a render unit the way the saver loads it: every
-// effect finds the stand-in effect the document stores for it, and the water and the pattern
-// brushes the pictures they name.
+// effect finds the stand-in effect the document stores for it, and the water, the pattern
+// brushes and the fire the pictures they name.
 #include "tests/scene/SceneTestSupport.h"
 
 #include "imagefx/base/EffectRuntime.h"
+#include "imagefx/fire/FireEffect.h"
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
 #include "show/scene/MonitorScene.h"
@@ -45,6 +46,11 @@ TEST(DemoImageEffects, EveryEffectFindsItsStoredEffectAndPictures)
                 ++waters;
                 EXPECT_TRUE(water->BumpTexture()) << "picture 89 is not stored";
             }
+            if (const auto* fire = dynamic_cast<const QN_FireFX*>(&effect))
+            {
+                EXPECT_TRUE(fire->PatternTexture()) << "picture 93 is not stored";
+                EXPECT_TRUE(fire->NoiseTexture()) << "picture 8 is not stored";
+            }
             if (const auto* brush = dynamic_cast<const QN_PatternBrush*>(&effect))
             {
                 ++brushes;
@@ -57,7 +63,7 @@ TEST(DemoImageEffects, EveryEffectFindsItsStoredEffectAndPictures)
             }
         }
     }
-    EXPECT_EQ(effects, 8u) << "every image effect of the demo";
+    EXPECT_EQ(effects, 14u) << "every image effect of the demo";
     EXPECT_EQ(waters, 1u);
     EXPECT_EQ(brushes, 2u) << "a pattern brush of each class";
 }

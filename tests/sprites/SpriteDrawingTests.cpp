@@ -4,7 +4,7 @@
 
 #include "particles/sprites/EffectSpriteObjects.h"
 #include "particles/sprites/SpriteArrayObject.h"
-#include "particles/sprites/SpriteResources.h"
+#include "document/resources/DocumentSlot.h"
 #include "document/device/CurrentDevice.h"
 #include "document/device/RenderTargetPair.h"
 #include "show/layer/Layer.h"

@@ -5,11 +5,12 @@
 #include "document/archive/ResourceBuffer.h"
 #include "document/resources/StoredResourceManager.h"
 #include "imagefx/base/ImageEffect.h"
-#include "imagefx/pattern/PatternBrush.h"
-#include "imagefx/water/WaterEffect.h"
+#include "imagefx/fire/FireEffect.h"
 #include "imagefx/layers/CodeRainLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
+#include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/water/WaterEffect.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -17,11 +18,14 @@
 #include "sound/WavSound.h"
 #include "sound/WaveFormat.h"
 #include "tools/demo-document/DemoDocument.h"
+#include "tools/demo-document/DemoImageEffects.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -118,22 +122,27 @@ std::ostream& operator<<(std::ostream& out, const PngShape& shape)
 
 TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
 {
-    DemoResources effects;
-    for (const int id : {202, 185, 76, 77, 88, 190, 75, 78, 90, 91})
-        effects.effects.push_back({id, {static_cast<uint8_t>(id), 1, 2}});
+    DemoResources given;
+    for (const std::string& name : DemoEffectNames())
+        given.effects[name] = std::vector<uint8_t>(name.begin(), name.end());
     ReadBack document;
-    ASSERT_TRUE(document.Read(WriteDemoDocument(effects)));
+    ASSERT_TRUE(document.Read(WriteDemoDocument(given)));
     const DocResRecord& tables = document.Tables();
 
     size_t sounds = 0, systems = 0;
+    std::set<FileLinkValue> pictures;
     for (const auto& slide : document.show.Slides())
     {
         systems += ExpectParticlePicturesStored(*slide, tables);
-        const FileLinkValue& picture = slide->Layer()->BackgroundLink().Value();
-        const auto stored = tables.imageBlobs.find(picture);
-        ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of the picture of a slide";
-        ASSERT_EQ(stored->second.size(), 1u);
-        EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
+        pictures.insert(slide->Layer()->BackgroundLink().Value());
+        for (const auto& object : slide->DrawnList())
+        {
+            if (const auto* fire = dynamic_cast<const QN_FireFX*>(object.get()))
+            {
+                pictures.insert(fire->patternLink.Value());
+                pictures.insert(fire->noiseLink.Value());
+            }
+        }
         for (const auto& object : slide->SwitchedList())
         {
             const auto* wav = dynamic_cast<const QN_WAV_Constructor*>(object.get());
@@ -191,38 +200,41 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
             ++layerPictures;
         }
     }
+    for (const FileLinkValue& picture : pictures)
+    {
+        const auto stored = tables.imageBlobs.find(picture);
+        ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of a picture the show draws";
+        ASSERT_EQ(stored->second.size(), 1u);
+        EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
+    }
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
         storedPictures += entry.second.empty() ? 0 : 1;
-    EXPECT_EQ(storedPictures, document.show.Slides().size() + 2 + layerPictures)
-        << "a picture no slide, image effect or layer kind names was written";
-    const auto effect = [&](int id) -> std::vector<uint8_t> {
-        const auto found = tables.dataBlobs.find(FileLinkValue{u"common_res.dll", id});
+    // Besides: the star tile and the water's bump picture the image effects read.
+    EXPECT_EQ(storedPictures, pictures.size() + 2 + layerPictures)
+        << "a picture nothing draws was written";
+    const auto effect = [&](const FileLinkValue& link) -> std::string {
+        const auto found = tables.dataBlobs.find(link);
         if (found == tables.dataBlobs.end() || found->second.empty())
             return {};
         const ResourceBlob& blob = found->second.front();
         return {blob.Bytes(), blob.Bytes() + blob.Size()};
     };
-    for (const StoredEffect& stored : effects.effects)
-        EXPECT_EQ(effect(stored.id), stored.bytes) << "effect " << stored.id;
-    size_t imageEffects = 0;
+    EXPECT_EQ(effect({u"common_res.dll", 202}), "blur");
+    EXPECT_EQ(effect({u"common_res.dll", 185}), "particles");
+    for (const DemoEffectLink& imageEffect : DemoEffectLinks())
+        EXPECT_EQ(effect(imageEffect.link), imageEffect.name) << "its image effect names it";
     for (const auto& slide : document.show.Slides())
     {
         for (const auto& object : slide->DrawnList())
         {
-            const auto* image = dynamic_cast<const QN_FX_Constructor*>(object.get());
-            if (!image)
-                continue;
-            ++imageEffects;
-            EXPECT_EQ(image->effectLink.Path(), u"common_res.dll") << "a built-in effect";
-            EXPECT_FALSE(effect(static_cast<int>(image->effectLink.Stamp())).empty())
-                << "no copy of the effect an image effect draws with";
+            if (const auto* image = dynamic_cast<const QN_FX_Constructor*>(object.get()))
+                EXPECT_FALSE(effect(image->effectLink.Value()).empty())
+                    << "no copy of the effect an image effect draws with";
         }
     }
-    EXPECT_EQ(imageEffects, 8u) << "waves, a light, a coloured light, a move, a background copy, "
-                                   "water and two pattern brushes";
-    EXPECT_EQ(tables.dataBlobs.size(), sounds + effects.effects.size())
+    EXPECT_EQ(tables.dataBlobs.size(), sounds + DemoEffectNames().size())
         << "data no object names was written";
 }
 

@@ -451,3 +451,34 @@ TEST(BuiltinPictureDrawing, TheStandIsHollowedWhereTheBallSits)
     EXPECT_EQ(AlphaAt(stand, 2, 100), 0) << "beside the pedestal";
     EXPECT_EQ(AlphaAt(stand, 256, 205), 255);
 }
+
+TEST(BuiltinPictureDrawing, NoiseIsGreyTilesBothWaysAndVaries)
+{
+    const Picture noise = BuiltinPictures::Noise();
+    ASSERT_TRUE(noise.IsConsistent());
+    ASSERT_EQ(noise.channels, 1u);
+    ASSERT_EQ(noise.height, noise.width);
+    const Steps steps = ChannelSteps(noise, 0, true);
+    EXPECT_LE(steps.seam, steps.inside) << "the wrap-round is no steeper than any step inside";
+    const auto [low, high] = std::minmax_element(noise.pixels.begin(), noise.pixels.end());
+    EXPECT_GT(*high - *low, 100) << "noise that hardly varies bends nothing";
+}
+
+TEST(BuiltinPictureDrawing, FlamesRiseFromABrightBottomAndTileAcross)
+{
+    const Picture flames = BuiltinPictures::Flames();
+    ASSERT_TRUE(flames.IsConsistent());
+    ASSERT_EQ(flames.channels, 1u);
+    const uint32_t w = flames.width, h = flames.height;
+    const auto at = [&](uint32_t x, uint32_t y) { return int(flames.pixels[y * w + x]); };
+    int bottom = 255, top = 0;
+    for (uint32_t x = 0; x < w; ++x)
+    {
+        bottom = std::min(bottom, at(x, h - 1));
+        top = std::max(top, at(x, 0));
+    }
+    EXPECT_GT(bottom, 200) << "the bottom row burns across the whole width";
+    EXPECT_LT(top, 20) << "the tongues end below the top row";
+    const Steps steps = ChannelSteps(flames, 0, false);
+    EXPECT_LE(steps.seam, steps.inside) << "the left and right edges join";
+}

@@ -16,6 +16,7 @@
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
 #include "imagefx/waves/DirectionalWaves.h"
+#include "imagefx/waves/UnderwaterWobble.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
@@ -30,6 +31,7 @@
 #include "particles/systems/Splashes.h"
 #include "particles/systems/Starfield.h"
 #include "particles/systems/Vortex.h"
+#include "tools/demo-document/DemoImageEffects.h"
 #include "tools/picture-maker/BuiltinPictures.h"
 #include "tools/picture-maker/DdsWriter.h"
 #include "tools/picture-maker/PngWriter.h"
@@ -45,6 +47,7 @@
 namespace
 {
 const qvi_string kModule = u"common_res.dll";
+constexpr int kBlurEffectId = 202;
 constexpr int kParticleEffectId = 185;
 // Stamps of the stored pictures: fixed, so the document is the same on every build.
 constexpr int64_t kPictureStamp = 1700000000;
@@ -812,19 +815,55 @@ void AddSprites(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint3
     slide.DrawnList().push_back(std::move(arrow));
 }
 
-// Every effect the build gives is kept, also those that no record of the show names yet, for
-// the objects that will draw through them.
-void StoreEffect(StoredResourceManager& resources, const StoredEffect& effect)
+// Effects no record of the show names yet: they are collected by hand, for the objects that
+// will draw through them. The image effects' are collected by the effects that name them.
+const DemoEffectLink kUnnamedEffects[] = {
+    {"blur", {kModule, kBlurEffectId}},
+    {"particles", {kModule, kParticleEffectId}},
+    // The underwater layer's wobble.
+    {"underwater_wobble", {kModule, QN_UnderwaterFX::kBuiltInEffectId}},
+};
+
+// A module's resource is stored as its id in the module, a file of ours under its path.
+ResourceBlob BlobFor(const FileLinkValue& link)
 {
-    const QN_HLSLEffectFile link(effect.id, kModule);
-    StoreBytes(resources, link.Value(), ResourceBlob(effect.id, kModule), effect.bytes);
-    resources.CollectDataLink(link);
+    if (link.path == kModule)
+        return ResourceBlob(static_cast<int>(link.stamp), kModule);
+    return ResourceBlob(link.path);
 }
 
-void StoreEffects(StoredResourceManager& stored, const DemoResources& resources)
+// False when the effect was not given.
+bool StoreEffect(StoredResourceManager& stored, const DemoEffectLink& effect,
+                 const DemoResources& resources)
 {
-    for (const StoredEffect& effect : resources.effects)
-        StoreEffect(stored, effect);
+    const auto bytes = resources.effects.find(effect.name);
+    if (bytes == resources.effects.end() || bytes->second.empty())
+        return false;
+    StoreBytes(stored, effect.link, BlobFor(effect.link), bytes->second);
+    return true;
+}
+
+// The effects given that no record names yet, each collected under its link.
+void StoreUnnamedEffects(StoredResourceManager& stored, const DemoResources& resources)
+{
+    for (const DemoEffectLink& effect : kUnnamedEffects)
+    {
+        if (StoreEffect(stored, effect, resources))
+            stored.CollectDataLink(QN_FileLink3(effect.link));
+    }
+}
+
+// The stand-in effects given and the module's pictures, each under its link.
+void StoreResources(StoredResourceManager& stored, const DemoResources& resources)
+{
+    StoreUnnamedEffects(stored, resources);
+    for (const DemoEffectLink& effect : DemoEffectLinks())
+        StoreEffect(stored, effect, resources);
+    for (const DemoModulePicture& picture : DemoModulePictures())
+    {
+        const FileLinkValue link{kModule, picture.id};
+        StoreBytes(stored, link, BlobFor(link), picture.png);
+    }
 }
 
 // The slides of the demo, in order.
@@ -1058,6 +1097,16 @@ void AddParticleSlide(QN_SlideShow_Light& show, StoredResourceManager& stored, P
 }
 } // namespace
 
+std::vector<std::string> DemoEffectNames()
+{
+    std::vector<std::string> names;
+    for (const DemoEffectLink& effect : kUnnamedEffects)
+        names.push_back(effect.name);
+    for (const DemoEffectLink& effect : DemoEffectLinks())
+        names.push_back(effect.name);
+    return names;
+}
+
 std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
 {
     const SlideSettings slides[] = {
@@ -1108,7 +1157,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     for (PlacedObject& placed : DemoSceneObjects())
         show.Slides()[placed.slide]->DrawnList().push_back(std::move(placed.object));
     AddPlaylist(show);
-    StoreEffects(stored, resources);
+    AddDemoImageEffects(show);
+    StoreResources(stored, resources);
     StoreEffectPictures(stored);
     return WriteDocument(show, stored);
 }
@@ -1214,7 +1264,7 @@ std::vector<uint8_t> WriteParticleSlideDocument(ParticleSlide which, uint32_t pi
     StoredResourceManager stored;
     // Alone, the slide stays long enough for the longest look a test takes at it.
     AddParticleSlide(show, stored, which, pictureWidth, pictureHeight, dotSide, kAloneSlideSeconds);
-    StoreEffects(stored, resources);
+    StoreUnnamedEffects(stored, resources);
     return WriteDocument(show, stored);
 }
 
@@ -1230,4 +1280,23 @@ std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureH
 {
     return WriteParticleSlideDocument(ParticleSlide::Paths, pictureWidth, pictureHeight, dotSide,
                                       resources);
+}
+
+std::vector<uint8_t> WriteImageEffectDocument(uint32_t pictureWidth, uint32_t pictureHeight)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+    const SlideSettings wanted = {u"Effects",
+                                  u"C:\\Quorrix\\Effects\\tiles.png",
+                                  pictureWidth,
+                                  pictureHeight,
+                                  Tiles,
+                                  0.5f,
+                                  2.0f,
+                                  0.5f,
+                                  QNM_Camera::kModeOff,
+                                  100};
+    show.Slides().push_back(MakeSlide(wanted, resources));
+    AddEveryImageEffect(*show.Slides()[0], pictureWidth, pictureHeight);
+    return WriteDocument(show, resources);
 }

@@ -6,21 +6,19 @@
 #include "document/platform/Platform.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
-
-// A compiled stand-in effect, stored in the document under its "common_res.dll" id for the
-// objects that draw through it.
-struct StoredEffect
-{
-    int id = 0;
-    std::vector<uint8_t> bytes;
-};
 
 struct DemoResources
 {
-    // None stored: the objects that draw through them then draw nothing.
-    std::vector<StoredEffect> effects;
+    // Compiled stand-in effects by the name of their description (resources/effects/NAME.fx.txt),
+    // stored in the document for the objects that draw through them (absent: not stored).
+    std::map<std::string, std::vector<uint8_t>> effects;
 };
+
+// The names of the stand-in effects the document stores when it is given them.
+std::vector<std::string> DemoEffectNames();
 
 // The whole document, header first.
 std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources);
@@ -72,3 +70,7 @@ std::vector<uint8_t> WriteStarfieldDocument(uint32_t pictureWidth, uint32_t pict
 // effects given.
 std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureHeight,
                                         uint32_t dotSide, const DemoResources& resources = {});
+
+// A document of one slide holding one object of every image-effect kind the player reads, each
+// value away from its default, with a stored picture of the given size.
+std::vector<uint8_t> WriteImageEffectDocument(uint32_t pictureWidth, uint32_t pictureHeight);

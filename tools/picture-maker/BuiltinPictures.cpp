@@ -308,3 +308,84 @@ Picture BuiltinPictures::GlassStand()
 {
     return ShadedRgba(kStandWidth, kStandHeight, Stand);
 }
+
+namespace
+{
+// A lattice value in [0, 1] from the point's wrapped coordinates: the same integers give the
+// same value, so a lattice of period n repeats every n cells.
+double LatticeValue(uint32_t x, uint32_t y, uint32_t octave)
+{
+    uint32_t h = x * 374761393u + y * 668265263u + octave * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFF) / 65535.0;
+}
+
+double Smooth(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
+
+// Value noise on a lattice of cells x cells over the side, wrapping at the side.
+double ValueNoise(double u, double v, uint32_t cells, uint32_t octave)
+{
+    const double x = u * cells, y = v * cells;
+    const uint32_t x0 = static_cast<uint32_t>(std::floor(x)) % cells;
+    const uint32_t y0 = static_cast<uint32_t>(std::floor(y)) % cells;
+    const uint32_t x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
+    const double fx = Smooth(x - std::floor(x)), fy = Smooth(y - std::floor(y));
+    const double top = LatticeValue(x0, y0, octave) * (1 - fx) + LatticeValue(x1, y0, octave) * fx;
+    const double bottom =
+        LatticeValue(x0, y1, octave) * (1 - fx) + LatticeValue(x1, y1, octave) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+// Each a whole number of cycles across, so the tongues' heights join at the side.
+constexpr PlaneWave kTongues[] = {
+    {5, 0, 0.16, 0.0},
+    {9, 0, 0.09, 1.7},
+    {14, 0, 0.05, 4.1},
+    {23, 0, 0.03, 2.6},
+};
+} // namespace
+
+Picture BuiltinPictures::Noise()
+{
+    constexpr uint32_t kCells[] = {4, 8, 16, 32};
+    constexpr double kWeights[] = {0.5, 0.25, 0.15, 0.1};
+    Picture picture{kNoiseSide, kNoiseSide, 1, {}};
+    picture.pixels.reserve(size_t(kNoiseSide) * kNoiseSide);
+    for (uint32_t y = 0; y < kNoiseSide; ++y)
+    {
+        for (uint32_t x = 0; x < kNoiseSide; ++x)
+        {
+            const double u = double(x) / kNoiseSide, v = double(y) / kNoiseSide;
+            double value = 0.0;
+            for (uint32_t octave = 0; octave < 4; ++octave)
+                value += kWeights[octave] * ValueNoise(u, v, kCells[octave], octave);
+            picture.pixels.push_back(ToByte(value));
+        }
+    }
+    return picture;
+}
+
+Picture BuiltinPictures::Flames()
+{
+    Picture picture{kFlamesSide, kFlamesSide, 1, {}};
+    picture.pixels.reserve(size_t(kFlamesSide) * kFlamesSide);
+    for (uint32_t y = 0; y < kFlamesSide; ++y)
+    {
+        for (uint32_t x = 0; x < kFlamesSide; ++x)
+        {
+            const double u = (x + 0.5) / kFlamesSide;
+            // Up from the bottom row: 0 at the bottom, 1 at the top.
+            const double up = 1.0 - (y + 0.5) / kFlamesSide;
+            double height = 0.55;
+            for (const auto& tongue : kTongues)
+                height += tongue.amplitude * std::sin(kTwoPi * tongue.cyclesX * u + tongue.phase);
+            const double inside = std::clamp((height - up) / 0.25, 0.0, 1.0);
+            picture.pixels.push_back(ToByte(inside * (1.0 - 0.5 * up / height)));
+        }
+    }
+    return picture;
+}

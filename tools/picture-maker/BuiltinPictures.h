@@ -10,6 +10,8 @@ class BuiltinPictures
 public:
     static constexpr uint32_t kSplashSide = 256;
     static constexpr uint32_t kWaveSide = 512;
+    static constexpr uint32_t kNoiseSide = 128;
+    static constexpr uint32_t kFlamesSide = 128;
 
     // "DDS" 5, the splash and the default layer picture: a glowing orb with a golden ring on a
     // deep blue ground, RGB.
@@ -59,4 +61,13 @@ public:
     // "common_res.dll" 184, the ball's stand: a wooden pedestal, its top hollowed where the
     // ball sits. RGBA.
     static Picture GlassStand();
+
+    // Stands in for "common_res.dll" 8, the fire's noise: grey value noise of four octaves on
+    // lattices whose periods divide the side, so the picture tiles both ways without a seam.
+    static Picture Noise();
+
+    // Stands in for "common_res.dll" 93, the fire's pattern: grey flame tongues rising from a
+    // bright bottom row into a black top, their heights whole cycles across so that the
+    // picture tiles from left to right.
+    static Picture Flames();
 };

@@ -1,6 +1,4 @@
-// quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png WATER_BUMP.png GLYPHS.png
-//     HIGHLIGHT.png RIM.png STAND.png: writes the
-// program's own pictures and the stand-ins of the module's pictures.
+// quorrix-pictures FOLDER: writes every generated picture into the folder, under its file name.
 #include "tools/picture-maker/BuiltinPictures.h"
 
 #include <cstdio>
@@ -9,6 +7,27 @@
 
 namespace
 {
+struct NamedPicture
+{
+    const char* file;
+    Picture (*draw)();
+};
+
+// The file names the build's resource scripts include (cmake/GeneratedResources.cmake).
+const NamedPicture kPictures[] = {
+    {"splash.png", BuiltinPictures::Splash},
+    {"waves.png", BuiltinPictures::Waves},
+    {"flame_bump.png", BuiltinPictures::FlameBumpMap},
+    {"flame.png", BuiltinPictures::FlameTongues},
+    {"water_bump.png", BuiltinPictures::WaterBump},
+    {"glyphs.png", BuiltinPictures::GlyphSheet},
+    {"glass_highlight.png", BuiltinPictures::GlassHighlight},
+    {"glass_rim.png", BuiltinPictures::GlassRim},
+    {"glass_stand.png", BuiltinPictures::GlassStand},
+    {"noise.png", BuiltinPictures::Noise},
+    {"flames.png", BuiltinPictures::Flames},
+};
+
 bool WritePng(const std::string& path, const Picture& picture)
 {
     const std::vector<uint8_t> bytes = PngWriter::Encode(picture);
@@ -25,21 +44,15 @@ bool WritePng(const std::string& path, const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    if (argc != 10)
+    if (argc != 2)
     {
-        std::fprintf(stderr,
-                     "usage: quorrix-pictures SPLASH.png WAVES.png FLAME_BUMP.png FLAME.png "
-                     "WATER_BUMP.png GLYPHS.png HIGHLIGHT.png RIM.png STAND.png\n");
+        std::fprintf(stderr, "usage: quorrix-pictures FOLDER\n");
         return 2;
     }
-    const bool ok = WritePng(argv[1], BuiltinPictures::Splash()) &&
-                    WritePng(argv[2], BuiltinPictures::Waves()) &&
-                    WritePng(argv[3], BuiltinPictures::FlameBumpMap()) &&
-                    WritePng(argv[4], BuiltinPictures::FlameTongues()) &&
-                    WritePng(argv[5], BuiltinPictures::WaterBump()) &&
-                    WritePng(argv[6], BuiltinPictures::GlyphSheet()) &&
-                    WritePng(argv[7], BuiltinPictures::GlassHighlight()) &&
-                    WritePng(argv[8], BuiltinPictures::GlassRim()) &&
-                    WritePng(argv[9], BuiltinPictures::GlassStand());
-    return ok ? 0 : 1;
+    for (const NamedPicture& named : kPictures)
+    {
+        if (!WritePng(std::string(argv[1]) + "/" + named.file, named.draw()))
+            return 1;
+    }
+    return 0;
 }

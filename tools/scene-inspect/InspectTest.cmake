@@ -39,6 +39,7 @@ expect_inspect(${DOCUMENT} 0 "QN_BackgroundCopy v1 \"Mirrored beam\"")
 expect_inspect(${DOCUMENT} 0 "QN_WaterFX v1 \"Water\"")
 expect_inspect(${DOCUMENT} 0 "QN_PatternBrushC v1 \"Glints\"")
 expect_inspect(${DOCUMENT} 0 "QN_PatternBrush v1 \"Stars\"")
+expect_inspect(${DOCUMENT} 0 "QN_FireFX v3 \"Fire\"")
 
 file(MAKE_DIRECTORY ${SCRATCH})
 file(SIZE ${DOCUMENT} size)

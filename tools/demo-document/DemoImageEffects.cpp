@@ -1,0 +1,225 @@
+#include "tools/demo-document/DemoImageEffects.h"
+
+#include "document/timelines/RandomTimeLine.h"
+#include "imagefx/distortions/BendEffect.h"
+#include "imagefx/distortions/ExpandEffect.h"
+#include "imagefx/distortions/RadialWaveEffect.h"
+#include "imagefx/distortions/RotationEffect.h"
+#include "imagefx/fire/FireEffect.h"
+#include "imagefx/grading/DayToNight.h"
+#include "imagefx/light/BrightnessLight.h"
+#include "imagefx/light/ColouredLight.h"
+#include "imagefx/motion/MoveEffect.h"
+#include "imagefx/pattern/BackgroundCopy.h"
+#include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/water/WaterEffect.h"
+#include "imagefx/waves/DirectionalWaves.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "tools/picture-maker/BuiltinPictures.h"
+
+namespace
+{
+const qvi_string kModule = u"common_res.dll";
+// The stamp of the stored effects without a built-in one: fixed, as the pictures' stamps are.
+constexpr int64_t kEffectStamp = 1700000000;
+const FileLinkValue kRotationLink = {u"C:\\Quorrix\\Demo\\rotation.fxo", kEffectStamp};
+const FileLinkValue kBendLink = {u"C:\\Quorrix\\Demo\\bend.fxo", kEffectStamp};
+const FileLinkValue kDayToNightLink = {u"C:\\Quorrix\\Demo\\day_to_night.fxo", kEffectStamp};
+constexpr int kPostProcess = 1;
+// The waveform modes of the expand and bend effects.
+constexpr int kSineMode = 3;
+constexpr int kTriangleMode = 2;
+
+QN_SlideContainer* FindSlide(QN_SlideShow_Light& show, const qvi_string& name)
+{
+    for (const auto& slide : show.Slides())
+    {
+        if (slide->name.value == name)
+            return slide.Get();
+    }
+    return nullptr;
+}
+
+// The key's GUID from the name: an effect keeps its mask under a key of its own, and one made
+// anew on every build would make every build's document another.
+GUID KeyNamed(const char16_t* name)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char16_t* c = name; *c; ++c)
+        hash = (hash ^ static_cast<uint64_t>(*c)) * 1099511628211ull;
+    GUID guid = {0x51C0FFEFu, 0x0FC7, 0x4E11, {}};
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[i] = static_cast<uint8_t>(hash >> (8 * i));
+    return guid;
+}
+
+template <class Effect>
+std::unique_ptr<Effect> Named(const char16_t* name)
+{
+    auto effect = std::make_unique<Effect>();
+    effect->name = name;
+    effect->key.guid = KeyNamed(name);
+    return effect;
+}
+
+// Flames along the bottom of the picture, two pattern repeats across.
+std::unique_ptr<QN_FireFX> Fire(float width, float height)
+{
+    auto fire = Named<QN_FireFX>(u"Fire");
+    fire->quad.SetCentred(width, height * 0.4f, D3DXVECTOR3(width / 2, height * 0.8f, 0.0f));
+    fire->brightness.SetValue(50);
+    fire->patternRepeat.SetValue(50);
+    return fire;
+}
+
+// Dusk falling and lifting again: a bluish multiply, a dark blue soft light and some colour
+// taken out, over the picture drawn so far, faded in and out by a random time line.
+std::unique_ptr<QN_DayToNight> Dusk()
+{
+    auto dusk = Named<QN_DayToNight>(u"Dusk");
+    dusk->effectMode.value = kPostProcess;
+    dusk->effectLink.SetValueQuietly(kDayToNightLink);
+    dusk->multiplyColour.value = 0xE0B090;
+    dusk->softLight.SetHSB(225, 70, 35);
+    dusk->desaturation.SetValue(40);
+    dusk->timing.SetValue(QVI_SmartTiming::kRandom);
+    auto* line = static_cast<QVI_RandomTimeLine*>(dusk->timing.Current());
+    line->hiddenRange.minimum.value = 100;
+    line->hiddenRange.maximum.value = 150;
+    line->shownRange.minimum.value = 200;
+    line->shownRange.maximum.value = 300;
+    line->fadeIn.SetValue(150);
+    line->fadeOut.SetValue(150);
+    return dusk;
+}
+
+std::unique_ptr<QN_RadialWaveFX> Rings(const D3DXVECTOR3& centre)
+{
+    auto rings = Named<QN_RadialWaveFX>(u"Rings");
+    rings->centre.value = centre;
+    rings->amplitude.SetValue(30);
+    return rings;
+}
+
+// A slow swell and shrink, about the middle.
+std::unique_ptr<QN_ExpandFX> Swell(const D3DXVECTOR3& centre)
+{
+    auto swell = Named<QN_ExpandFX>(u"Swell");
+    swell->centre.value = centre;
+    swell->amountA.SetValue(40);
+    swell->amountB.SetValue(30);
+    swell->mode.value = kSineMode;
+    return swell;
+}
+
+// A swinging twist of the swollen picture, stronger in the middle.
+std::unique_ptr<QN_BendFX> Twist(const D3DXVECTOR3& centre)
+{
+    auto twist = Named<QN_BendFX>(u"Twist");
+    twist->effectMode.value = kPostProcess;
+    twist->effectLink.SetValueQuietly(kBendLink);
+    twist->centre.value = centre;
+    twist->angleA.SetValue(300);
+    twist->angleB.SetValue(300);
+    twist->bend.SetValue(150);
+    twist->mode.value = kSineMode;
+    twist->speed.SetValue(25);
+    return twist;
+}
+
+// The sky turning slowly in a flattened ellipse.
+std::unique_ptr<QN_RotationFX> Turn(const D3DXVECTOR3& centre)
+{
+    auto turn = Named<QN_RotationFX>(u"Turn");
+    turn->effectLink.SetValueQuietly(kRotationLink);
+    turn->centre.value = centre;
+    turn->ellipseRatio.SetValue(700);
+    turn->ellipseAngle.value = 30;
+    turn->speed.SetValue(40);
+    return turn;
+}
+
+// The last added is drawn first.
+void Add(QN_SlideContainer* slide, std::unique_ptr<QN_ABObj_Constructor> object)
+{
+    if (slide)
+        slide->DrawnList().push_back(std::move(object));
+}
+} // namespace
+
+const std::vector<DemoEffectLink>& DemoEffectLinks()
+{
+    static const std::vector<DemoEffectLink> links = {
+        {"fire", {kModule, QN_FireFX::kBuiltinEffectId}},
+        {"expand", {kModule, QN_ExpandFX::kBuiltinEffectId}},
+        {"radial_wave", {kModule, QN_RadialWaveFX::kBuiltinEffectId}},
+        {"rotation", kRotationLink},
+        {"bend", kBendLink},
+        {"day_to_night", kDayToNightLink},
+        {"brightness_light", {kModule, QN_LightFX::kBuiltInEffectId}},
+        {"directional_waves", {kModule, QN_WavesFX::kBuiltInEffectId}},
+        {"coloured_light", {kModule, QN_LightFX_II::kLegacyEffectId}},
+        {"background_copy", {kModule, QN_BackgroundCopy::kBuiltInEffectId}},
+        {"pattern_brush", {kModule, QN_PatternBrush::kBuiltInEffectId}},
+        {"water_surface", {kModule, QN_WaterFX::kBuiltInEffectId}},
+        {"picture_move", {kModule, QN_MoveFX::kBuiltInEffectId}},
+    };
+    return links;
+}
+
+std::vector<DemoModulePicture> DemoModulePictures()
+{
+    return {{QN_FireFX::kBuiltinNoiseId, PngWriter::Encode(BuiltinPictures::Noise())},
+            {QN_FireFX::kBuiltinPatternId, PngWriter::Encode(BuiltinPictures::Flames())}};
+}
+
+void AddDemoImageEffects(QN_SlideShow_Light& show)
+{
+    // Dusk over the dunes, then the fire in front of it.
+    QN_SlideContainer* dunes = FindSlide(show, u"Dunes");
+    Add(dunes, Fire(800, 400));
+    Add(dunes, Dusk());
+    Add(FindSlide(show, u"Lighthouse"), Rings(D3DXVECTOR3(200, 180, 0)));
+    // The twist reads the swollen picture.
+    QN_SlideContainer* tiles = FindSlide(show, u"Tiles");
+    Add(tiles, Twist(D3DXVECTOR3(200, 200, 0)));
+    Add(tiles, Swell(D3DXVECTOR3(200, 200, 0)));
+    Add(FindSlide(show, u"Aurora"), Turn(D3DXVECTOR3(320, 120, 0)));
+}
+
+void AddEveryImageEffect(QN_SlideContainer& slide, uint32_t width, uint32_t height)
+{
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const D3DXVECTOR3 middle(w / 2, h / 2, 1.0f);
+    auto fire = Fire(w, h);
+    fire->firstColour.value = 0x40C0FF;
+    fire->secondColour.value = 0x2020A0;
+    fire->fireValue.value = 3;
+    fire->density.SetValue(80);
+    fire->effectMode.value = kPostProcess;
+    Add(&slide, std::move(fire));
+    auto dusk = Dusk();
+    dusk->effectMode.value = 0;
+    dusk->quad.SetCentred(w, h, middle);
+    Add(&slide, std::move(dusk));
+    auto rings = Rings(middle);
+    rings->ringSpacing.SetValue(70);
+    rings->wavelength.SetValue(20);
+    rings->direction.value = 1;
+    rings->effectMode.value = kPostProcess;
+    Add(&slide, std::move(rings));
+    auto swell = Swell(middle);
+    swell->mode.value = kTriangleMode;
+    swell->phase.SetValue(25);
+    Add(&slide, std::move(swell));
+    auto twist = Twist(middle);
+    twist->effectMode.value = 0;
+    twist->quad.SetCentred(w, h, middle);
+    Add(&slide, std::move(twist));
+    auto turn = Turn(middle);
+    turn->reverse.value = 1;
+    turn->timing.timeMode.value = 1;
+    turn->effectMode.value = kPostProcess;
+    Add(&slide, std::move(turn));
+}
