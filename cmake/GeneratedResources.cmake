@@ -39,6 +39,7 @@ function(quorrix_effect_binary name out)
 endfunction()
 quorrix_effect_binary(blur QUORRIX_EFFECT_BLUR)           # effect 202
 quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
+quorrix_effect_binary(static_animation QUORRIX_EFFECT_STATIC_ANIMATION) # effect 116
 # The image effects' stand-in, carried only by the tests' module: effect 250.
 quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
 # The flame layer's heat distortion: effect 63.
@@ -62,6 +63,9 @@ quorrix_effect_binary(radial_wave QUORRIX_EFFECT_RADIAL_WAVE)
 quorrix_effect_binary(rotation QUORRIX_EFFECT_ROTATION)
 quorrix_effect_binary(bend QUORRIX_EFFECT_BEND)
 quorrix_effect_binary(day_to_night QUORRIX_EFFECT_DAY_TO_NIGHT)
+
+# The textured generators' mask-and-blend stand-in, carried only by the tests' module: effect 252.
+quorrix_effect_binary(generator_blend QUORRIX_EFFECT_GENERATOR_BLEND)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

@@ -5,7 +5,6 @@
 #include "document/maths/Random.h"
 #include "document/params/ParamRecords.h"
 #include "document/platform/PlatformServices.h"
-#include "document/resources/DocumentSlot.h"
 #include "particles/generators/GeneratorResources.h"
 #include "particles/generators/ParticleProcesses.h"
 #include "particles/generators/ParticlesObject.h"
@@ -146,8 +145,6 @@ void QN_TexParticleGenerator::Write(OutArchive& archive) const
 {
     archive.WriteRecordHeader(u"QN_TexParticleGenerator", kVersion);
     WriteImageLinks(archive, imageLinks);
-    if (QVI_DocResManager* manager = GetCurrentDocument())
-        manager->CollectDataLink(effectLink);
     WriteFileLink(archive, effectLink);
     WriteParam(archive, colour1.colour);
     WriteParam(archive, colour1.transparency);
@@ -196,7 +193,7 @@ bool QN_TexParticleGenerator::NeedsBackground() const
     return blendMode.value == kBlendScreen || blendMode.value == kBlendColorDodge;
 }
 
-ImageInfo QN_TexParticleGenerator::GetImageInfo(int) const
+ImageInfo QN_TexParticleGenerator::GetImageInfo(int)
 {
     ImageInfo info;
     if (!imageLinks.empty())

@@ -114,7 +114,7 @@ public:
     // Screen and colour dodge read the picture drawn so far.
     bool NeedsBackground() const override;
     // The first picture link and the module flag; null and 0 without links.
-    ImageInfo GetImageInfo(int) const override;
+    ImageInfo GetImageInfo(int) override;
 
     // The pair the current document keeps under the key, made at the back buffer's size;
     // false when it cannot be made (or there is no document).

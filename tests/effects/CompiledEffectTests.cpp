@@ -292,6 +292,21 @@ const ExpectedEffect kProgramNames[] = {
       {"Fade", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
       {"Disaturate", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1}},
      {{"Main", false}, {"MainFX", false}}},
+    // The static sprite animation's effect.
+    {"static_animation",
+     {{"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Color", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4}},
+     {{"Blend_Normal", false}}},
+    // The generators' mask-and-blend stand-in: the names the textured generators draw with.
+    {"generator_blend",
+     {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Texture2", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0}},
+     {{"BlendMask", false},
+      {"JoinMask", false},
+      {"CommonTex", false},
+      {"Blend_ScreenTex", false},
+      {"Blend_ColorDodgeTex", false},
+      {"Blend_SumTex", false}}},
 };
 } // namespace
 
