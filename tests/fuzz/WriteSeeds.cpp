@@ -84,6 +84,8 @@ int main(int argc, char** argv)
     seeds.push_back(WriteSizedDocument(3, 4, 3));
     // The special layer kinds, each with its record and the layer record after it.
     seeds.push_back(WriteLayerKindDocument(4, 3));
+    // The sprite animations: their records, the generator bases' and their stored pictures.
+    seeds.push_back(WriteAnimationDocument(4, 2));
     // The WAV files alone, and each as the stored sound of a document.
     for (const std::vector<uint8_t>& wave : WaveSeeds())
     {

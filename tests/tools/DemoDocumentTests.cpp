@@ -11,6 +11,7 @@
 #include "imagefx/layers/LakeLayer.h"
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
+#include "particles/generators/GeneratorBase.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
@@ -118,6 +119,36 @@ std::ostream& operator<<(std::ostream& out, const PngShape& shape)
 {
     return out << shape.width << " x " << shape.height << ", colour type " << shape.colourType;
 }
+
+// The pictures the sprite animations name are stored copies, a PNG for each frame, and a picture
+// of several frames has a duration for each.
+size_t ExpectAnimationPicturesStored(const QN_SlideContainer& slide, const DocResRecord& tables)
+{
+    size_t pictures = 0;
+    for (const auto& object : slide.DrawnList())
+    {
+        if (!dynamic_cast<const QN_ParticleGenerator*>(object.get()))
+            continue;
+        const ImageInfo info = object->GetImageInfo(0);
+        if (!info.link)
+            continue;
+        ++pictures;
+        const auto stored = tables.imageBlobs.find(info.link->Value());
+        const bool found = stored != tables.imageBlobs.end() && !stored->second.empty();
+        EXPECT_TRUE(found) << "no copy of an object's picture";
+        if (!found)
+            continue;
+        for (const ResourceBlob& frame : stored->second)
+            EXPECT_TRUE(IsPng(frame)) << "an object's picture is not a PNG";
+        if (stored->second.size() == 1)
+            continue;
+        const auto durations = tables.frameDurations.find(info.link->Value());
+        EXPECT_TRUE(durations != tables.frameDurations.end() &&
+                    durations->second.size() == stored->second.size())
+            << "the frames of an object's picture have no durations";
+    }
+    return pictures;
+}
 } // namespace
 
 TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
@@ -129,11 +160,12 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     ASSERT_TRUE(document.Read(WriteDemoDocument(given)));
     const DocResRecord& tables = document.Tables();
 
-    size_t sounds = 0, systems = 0;
+    size_t sounds = 0, systems = 0, animationPictures = 0;
     std::set<FileLinkValue> pictures;
     for (const auto& slide : document.show.Slides())
     {
         systems += ExpectParticlePicturesStored(*slide, tables);
+        animationPictures += ExpectAnimationPicturesStored(*slide, tables);
         pictures.insert(slide->Layer()->BackgroundLink().Value());
         for (const auto& object : slide->DrawnList())
         {
@@ -207,12 +239,13 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         ASSERT_EQ(stored->second.size(), 1u);
         EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
     }
+    EXPECT_EQ(animationPictures, 3u) << "the demo's sprite animations were not read back";
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
         storedPictures += entry.second.empty() ? 0 : 1;
     // Besides: the star tile and the water's bump picture the image effects read.
-    EXPECT_EQ(storedPictures, pictures.size() + 2 + layerPictures)
+    EXPECT_EQ(storedPictures, pictures.size() + 2 + layerPictures + animationPictures)
         << "a picture nothing draws was written";
     const auto effect = [&](const FileLinkValue& link) -> std::string {
         const auto found = tables.dataBlobs.find(link);
@@ -223,6 +256,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     };
     EXPECT_EQ(effect({u"common_res.dll", 202}), "blur");
     EXPECT_EQ(effect({u"common_res.dll", 185}), "particles");
+    EXPECT_EQ(effect({u"common_res.dll", 116}), "static_animation");
     for (const DemoEffectLink& imageEffect : DemoEffectLinks())
         EXPECT_EQ(effect(imageEffect.link), imageEffect.name) << "its image effect names it";
     for (const auto& slide : document.show.Slides())

@@ -2,6 +2,26 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+uint8_t Alpha(const Picture& picture, uint32_t x, uint32_t y)
+{
+    return picture.pixels[(size_t(y) * picture.width + x) * 4 + 3];
+}
+
+// Opaque in the middle, clear at the four corners.
+void ExpectShapeOnClearGround(const Picture& picture)
+{
+    ASSERT_TRUE(picture.IsConsistent());
+    ASSERT_EQ(picture.channels, 4u);
+    const uint32_t right = picture.width - 1, bottom = picture.height - 1;
+    for (const auto& corner : {std::make_pair(0u, 0u), std::make_pair(right, 0u),
+                               std::make_pair(0u, bottom), std::make_pair(right, bottom)})
+        EXPECT_LT(Alpha(picture, corner.first, corner.second), 8) << "a corner is not clear";
+    EXPECT_GT(Alpha(picture, picture.width / 2, picture.height / 2), 200) << "no shape";
+}
+} // namespace
+
 TEST(SoftDot, IsWhiteInTheMiddleAndFadesToBlackTowardsTheEdge)
 {
     const Picture dot = SoftDot(32);
@@ -49,4 +69,38 @@ TEST(Dial, HasARingAndOneHandUpwards)
     EXPECT_EQ(Level(dial, 32, 16), 255) << "no hand upwards";
     EXPECT_EQ(Level(dial, 32, 48), 0) << "a hand downwards too";
     EXPECT_EQ(Level(dial, 16, 32), 0) << "the dial is filled";
+}
+
+TEST(AnimationPictures, AreShapesOnAClearGround)
+{
+    const std::vector<Picture> lantern = LanternFrames(32, 6);
+    ASSERT_EQ(lantern.size(), 6u);
+    for (const Picture& frame : lantern)
+        ExpectShapeOnClearGround(frame);
+    // The flame flickers: each frame differs from the one before it.
+    for (size_t i = 1; i < lantern.size(); ++i)
+        EXPECT_NE(lantern[i].pixels, lantern[i - 1].pixels) << "frame " << i;
+    ExpectShapeOnClearGround(Firefly(16));
+    ExpectShapeOnClearGround(Fish(64, 32));
+}
+
+TEST(AnimationPictures, TheFishFacesRight)
+{
+    const Picture fish = Fish(64, 32);
+    ASSERT_TRUE(fish.IsConsistent());
+    // Its eye is the one dark opaque spot: in the right half, towards the head.
+    uint32_t eyePixels = 0, eyePixelsRight = 0;
+    for (uint32_t y = 0; y < fish.height; ++y)
+    {
+        for (uint32_t x = 0; x < fish.width; ++x)
+        {
+            const uint8_t* p = &fish.pixels[(size_t(y) * fish.width + x) * 4];
+            if (p[3] < 200 || p[0] > 64)
+                continue;
+            ++eyePixels;
+            eyePixelsRight += x >= fish.width / 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(eyePixels, 0u) << "the fish has no eye";
+    EXPECT_EQ(eyePixelsRight, eyePixels) << "the fish does not face right";
 }

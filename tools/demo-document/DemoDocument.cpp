@@ -17,11 +17,9 @@
 #include "imagefx/water/WaterEffect.h"
 #include "imagefx/waves/DirectionalWaves.h"
 #include "imagefx/waves/UnderwaterWobble.h"
-#include "show/layer/Layer.h"
-#include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
-#include "sound/ToneWave.h"
-#include "sound/WavSound.h"
+#include "particles/animations/BrownAnimation.h"
+#include "particles/animations/PathAnimation.h"
+#include "particles/animations/StaticAnimation.h"
 #include "particles/systems/BrownAnimation.h"
 #include "particles/systems/Bursts.h"
 #include "particles/systems/Firefly.h"
@@ -31,6 +29,11 @@
 #include "particles/systems/Splashes.h"
 #include "particles/systems/Starfield.h"
 #include "particles/systems/Vortex.h"
+#include "show/layer/Layer.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "sound/ToneWave.h"
+#include "sound/WavSound.h"
 #include "tools/demo-document/DemoImageEffects.h"
 #include "tools/picture-maker/BuiltinPictures.h"
 #include "tools/picture-maker/DdsWriter.h"
@@ -288,6 +291,13 @@ QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSettings& wanted,
     slide->fadeOut.value = wanted.fadeOut;
     slide->SetLayer(layer);
     return slide;
+}
+
+// A still slide of tiles, for the documents of one slide that the tests draw.
+SlideSettings StillTiles(const char16_t* name, const char16_t* picture, uint32_t width,
+                         uint32_t height)
+{
+    return {name, picture, width, height, Tiles, 0.5f, 2.0f, 0.5f, QNM_Camera::kModeOff, 100};
 }
 
 // The show is written with the resources as the current document, so that every link its
@@ -815,6 +825,58 @@ void AddSprites(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint3
     slide.DrawnList().push_back(std::move(arrow));
 }
 
+// A picture stored under its link, one blob per frame, each shown for the duration.
+QN_ImageFileLink StorePicture(StoredResourceManager& resources, const char16_t* path,
+                              const std::vector<Picture>& frames, float duration = 0.0f)
+{
+    const FileLinkValue link{path, kPictureStamp};
+    for (const Picture& frame : frames)
+        StoreBytes(resources, link, ResourceBlob(link.path), PngWriter::Encode(frame));
+    if (frames.size() > 1)
+        resources.StoreFrameDurations(link, std::vector<float>(frames.size(), duration));
+    return QN_ImageFileLink(QN_FileLink3(link));
+}
+
+// Over a square picture of the given side: a lantern flickering through its frames in effect
+// 116, a dozen fireflies wandering over the whole picture, and a fish swimming to and fro near
+// the bottom, turned round on its way back. Their pictures are drawn at the given size.
+void AddSpriteAnimations(QN_SlideContainer& slide, float side, uint32_t pictureSide,
+                         StoredResourceManager& resources)
+{
+    auto lantern = std::make_unique<QN_StaticAnimation>();
+    lantern->name = u"Lantern";
+    lantern->imageLinks = {StorePicture(resources, u"C:\\Quorrix\\Demo\\lantern.png",
+                                        LanternFrames(pictureSide, 6), 0.12f)};
+    lantern->rectangle.SetCentred(side * 0.3f, side * 0.3f, D3DXVECTOR3(side / 2, side * 0.3f, 0));
+    lantern->animationSpeed.value = 100;
+    slide.DrawnList().push_back(std::move(lantern));
+
+    auto fireflies = std::make_unique<QN_BrownAnimation>();
+    fireflies->name = u"Fireflies";
+    fireflies->imageLinks = {
+        StorePicture(resources, u"C:\\Quorrix\\Demo\\firefly.png", {Firefly(pictureSide / 2)})};
+    fireflies->region.SetCentred(side, side, D3DXVECTOR3(side / 2, side / 2, 0));
+    fireflies->count.value = 12;
+    fireflies->pictureScale.value = 80;
+    fireflies->motionScale.value = 20;
+    fireflies->changePeriod.value = 10;
+    fireflies->steerTime.value = 25;
+    slide.DrawnList().push_back(std::move(fireflies));
+
+    auto fish = std::make_unique<QN_PathAnimtion>();
+    fish->name = u"Fish";
+    fish->imageLinks = {StorePicture(resources, u"C:\\Quorrix\\Demo\\fish.png",
+                                     {Fish(pictureSide, pictureSide / 2)})};
+    for (const auto& point :
+         {D3DXVECTOR3(side * 0.15f, side * 0.8f, 0), D3DXVECTOR3(side * 0.5f, side * 0.86f, 0),
+          D3DXVECTOR3(side * 0.85f, side * 0.78f, 0)})
+        fish->path.AddPoint(DX_SmartPnt(point), nullptr);
+    fish->pathSpeed.value = 20;
+    fish->pictureScale.value = 100;
+    fish->orientation.value = QN_PathAnimtion::kMirroredUnlessGoingRight;
+    slide.DrawnList().push_back(std::move(fish));
+}
+
 // Effects no record of the show names yet: they are collected by hand, for the objects that
 // will draw through them. The image effects' are collected by the effects that name them.
 const DemoEffectLink kUnnamedEffects[] = {
@@ -822,6 +884,11 @@ const DemoEffectLink kUnnamedEffects[] = {
     {"particles", {kModule, kParticleEffectId}},
     // The underwater layer's wobble.
     {"underwater_wobble", {kModule, QN_UnderwaterFX::kBuiltInEffectId}},
+};
+
+// The sprite animations' effect, collected by the writes of the objects that name it.
+const DemoEffectLink kSpriteEffects[] = {
+    {"static_animation", {kModule, QN_StaticAnimation::kDefaultEffectId}},
 };
 
 // A module's resource is stored as its id in the module, a file of ours under its path.
@@ -857,6 +924,8 @@ void StoreUnnamedEffects(StoredResourceManager& stored, const DemoResources& res
 void StoreResources(StoredResourceManager& stored, const DemoResources& resources)
 {
     StoreUnnamedEffects(stored, resources);
+    for (const DemoEffectLink& effect : kSpriteEffects)
+        StoreEffect(stored, effect, resources);
     for (const DemoEffectLink& effect : DemoEffectLinks())
         StoreEffect(stored, effect, resources);
     for (const DemoModulePicture& picture : DemoModulePictures())
@@ -1102,6 +1171,8 @@ std::vector<std::string> DemoEffectNames()
     std::vector<std::string> names;
     for (const DemoEffectLink& effect : kUnnamedEffects)
         names.push_back(effect.name);
+    for (const DemoEffectLink& effect : kSpriteEffects)
+        names.push_back(effect.name);
     for (const DemoEffectLink& effect : DemoEffectLinks())
         names.push_back(effect.name);
     return names;
@@ -1152,6 +1223,7 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
+    AddSpriteAnimations(*show.Slides()[kTiles], 400, 64, stored);
     for (ParticleSlide which : kParticleSlides)
         AddParticleSlide(show, stored, which, 800, 600, kDotSide, kParticleSlideSeconds);
     for (PlacedObject& placed : DemoSceneObjects())
@@ -1286,17 +1358,19 @@ std::vector<uint8_t> WriteImageEffectDocument(uint32_t pictureWidth, uint32_t pi
 {
     QN_SlideShow_Light show;
     StoredResourceManager resources;
-    const SlideSettings wanted = {u"Effects",
-                                  u"C:\\Quorrix\\Effects\\tiles.png",
-                                  pictureWidth,
-                                  pictureHeight,
-                                  Tiles,
-                                  0.5f,
-                                  2.0f,
-                                  0.5f,
-                                  QNM_Camera::kModeOff,
-                                  100};
-    show.Slides().push_back(MakeSlide(wanted, resources));
+    show.Slides().push_back(MakeSlide(
+        StillTiles(u"Effects", u"C:\\Quorrix\\Effects\\tiles.png", pictureWidth, pictureHeight),
+        resources));
     AddEveryImageEffect(*show.Slides()[0], pictureWidth, pictureHeight);
+    return WriteDocument(show, resources);
+}
+
+std::vector<uint8_t> WriteAnimationDocument(uint32_t side, uint32_t pictureSide)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+    show.Slides().push_back(MakeSlide(
+        StillTiles(u"Tiles", u"C:\\Quorrix\\Animations\\tiles.png", side, side), resources));
+    AddSpriteAnimations(*show.Slides()[0], static_cast<float>(side), pictureSide, resources);
     return WriteDocument(show, resources);
 }

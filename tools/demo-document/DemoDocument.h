@@ -74,3 +74,7 @@ std::vector<uint8_t> WritePathsDocument(uint32_t pictureWidth, uint32_t pictureH
 // A document of one slide holding one object of every image-effect kind the player reads, each
 // value away from its default, with a stored picture of the given size.
 std::vector<uint8_t> WriteImageEffectDocument(uint32_t pictureWidth, uint32_t pictureHeight);
+
+// A document of one square slide of the given side with the demo's three sprite animations,
+// their pictures drawn at the given size.
+std::vector<uint8_t> WriteAnimationDocument(uint32_t side, uint32_t pictureSide);

@@ -7,11 +7,6 @@ namespace
 {
 constexpr double kTwoPi = 6.283185307179586;
 
-uint8_t ToByte(double value)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
-}
-
 struct PlaneWave
 {
     int cyclesX;
@@ -69,9 +64,9 @@ Picture BuiltinPictures::Splash()
             const double glow = std::exp(-r * r * 6.0);
             const double ringDistance = (r - 0.62) / 0.05;
             const double ring = std::exp(-ringDistance * ringDistance);
-            picture.pixels.push_back(ToByte(0.04 + 0.06 * ground + 0.55 * glow + 0.90 * ring));
-            picture.pixels.push_back(ToByte(0.06 + 0.10 * ground + 0.75 * glow + 0.75 * ring));
-            picture.pixels.push_back(ToByte(0.19 + 0.19 * ground + 1.00 * glow + 0.35 * ring));
+            picture.pixels.push_back(ChannelByte(0.04 + 0.06 * ground + 0.55 * glow + 0.90 * ring));
+            picture.pixels.push_back(ChannelByte(0.06 + 0.10 * ground + 0.75 * glow + 0.75 * ring));
+            picture.pixels.push_back(ChannelByte(0.19 + 0.19 * ground + 1.00 * glow + 0.35 * ring));
         }
     }
     return picture;
@@ -84,7 +79,7 @@ Picture BuiltinPictures::Waves()
     for (uint32_t y = 0; y < kWaveSide; ++y)
     {
         for (uint32_t x = 0; x < kWaveSide; ++x)
-            picture.pixels.push_back(ToByte(WaveHeight(int(x), int(y), kWaveSide)));
+            picture.pixels.push_back(ChannelByte(WaveHeight(int(x), int(y), kWaveSide)));
     }
     return picture;
 }
@@ -137,8 +132,8 @@ Picture BuiltinPictures::FlameBumpMap()
                                0.4 * std::sin(kTwoPi * (5 * u - 2 * v) + 1.1);
             const double green = 0.6 * std::sin(kTwoPi * (-3 * u + 2 * v) + 2.0) +
                                  0.4 * std::sin(kTwoPi * (u + 6 * v) + 0.5);
-            picture.pixels.push_back(ToByte(0.5 + 0.39 * red));
-            picture.pixels.push_back(ToByte(0.5 + 0.39 * green));
+            picture.pixels.push_back(ChannelByte(0.5 + 0.39 * red));
+            picture.pixels.push_back(ChannelByte(0.5 + 0.39 * green));
             picture.pixels.push_back(128);
         }
     }
@@ -161,10 +156,10 @@ Picture BuiltinPictures::FlameTongues()
                                0.05 * std::sin(kTwoPi * 23 * u + 0.4);
             const double inside = 1.0 - rise / tip; // 1 at the root, 0 at the tip
             const double heat = std::clamp(inside, 0.0, 1.0);
-            picture.pixels.push_back(ToByte(0.8 + 0.2 * heat));
-            picture.pixels.push_back(ToByte(0.1 + 0.85 * heat * heat));
-            picture.pixels.push_back(ToByte(0.6 * heat * heat * heat));
-            picture.pixels.push_back(ToByte(std::clamp(inside * 1.5, 0.0, 1.0)));
+            picture.pixels.push_back(ChannelByte(0.8 + 0.2 * heat));
+            picture.pixels.push_back(ChannelByte(0.1 + 0.85 * heat * heat));
+            picture.pixels.push_back(ChannelByte(0.6 * heat * heat * heat));
+            picture.pixels.push_back(ChannelByte(std::clamp(inside * 1.5, 0.0, 1.0)));
         }
     }
     return picture;
@@ -264,7 +259,7 @@ void Highlight(double x, double y, uint8_t* rgba)
     const double inOuter = 1.0 - SmoothStep(200.0, 236.0, Distance(x, y, 216.0, 216.0));
     const double outInner = SmoothStep(190.0, 232.0, Distance(x, y, 262.0, 262.0));
     rgba[0] = rgba[1] = rgba[2] = 255;
-    rgba[3] = ToByte(0.7 * inBall * inOuter * outInner);
+    rgba[3] = ChannelByte(0.7 * inBall * inOuter * outInner);
 }
 
 // A dark blue-grey that thickens with the cube of the distance from the centre.
@@ -274,7 +269,7 @@ void Rim(double x, double y, uint8_t* rgba)
     rgba[0] = 18;
     rgba[1] = 26;
     rgba[2] = 40;
-    rgba[3] = r <= 1.0 ? ToByte(0.75 * r * r * r) : 0;
+    rgba[3] = r <= 1.0 ? ChannelByte(0.75 * r * r * r) : 0;
 }
 
 // A pedestal widening downwards, lit from the left, its top cut by the ball's disc (the ball's
@@ -287,9 +282,9 @@ void Stand(double x, double y, uint8_t* rgba)
     const bool inside = std::fabs(across) <= 1.0 && Distance(x, y, 255.0, -205.0) > 281.0;
     const double light = 0.55 + 0.35 * (1.0 - across) / 2.0 - 0.15 * v;
     const double grain = 0.06 * std::sin(x * 0.35 + 4.0 * std::sin(y * 0.05));
-    rgba[0] = ToByte((light + grain) * 0.62);
-    rgba[1] = ToByte((light + grain) * 0.40);
-    rgba[2] = ToByte((light + grain) * 0.22);
+    rgba[0] = ChannelByte((light + grain) * 0.62);
+    rgba[1] = ChannelByte((light + grain) * 0.40);
+    rgba[2] = ChannelByte((light + grain) * 0.22);
     rgba[3] = inside ? 255 : 0;
 }
 } // namespace
@@ -363,7 +358,7 @@ Picture BuiltinPictures::Noise()
             double value = 0.0;
             for (uint32_t octave = 0; octave < 4; ++octave)
                 value += kWeights[octave] * ValueNoise(u, v, kCells[octave], octave);
-            picture.pixels.push_back(ToByte(value));
+            picture.pixels.push_back(ChannelByte(value));
         }
     }
     return picture;
@@ -384,7 +379,7 @@ Picture BuiltinPictures::Flames()
             for (const auto& tongue : kTongues)
                 height += tongue.amplitude * std::sin(kTwoPi * tongue.cyclesX * u + tongue.phase);
             const double inside = std::clamp((height - up) / 0.25, 0.0, 1.0);
-            picture.pixels.push_back(ToByte(inside * (1.0 - 0.5 * up / height)));
+            picture.pixels.push_back(ChannelByte(inside * (1.0 - 0.5 * up / height)));
         }
     }
     return picture;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -135,6 +136,11 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw)
     return out;
 }
 } // namespace
+
+uint8_t ChannelByte(double value)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
 
 bool Picture::IsConsistent() const
 {

@@ -16,6 +16,9 @@ struct Picture
     bool IsConsistent() const;
 };
 
+// A channel's value, 0 to 1 (clamped), as the byte a picture stores.
+uint8_t ChannelByte(double value);
+
 class PngWriter
 {
 public:

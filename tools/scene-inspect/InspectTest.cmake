@@ -40,6 +40,7 @@ expect_inspect(${DOCUMENT} 0 "QN_WaterFX v1 \"Water\"")
 expect_inspect(${DOCUMENT} 0 "QN_PatternBrushC v1 \"Glints\"")
 expect_inspect(${DOCUMENT} 0 "QN_PatternBrush v1 \"Stars\"")
 expect_inspect(${DOCUMENT} 0 "QN_FireFX v3 \"Fire\"")
+expect_inspect(${DOCUMENT} 0 "QN_BrownAnimation v2 \"Fireflies\"")
 
 file(MAKE_DIRECTORY ${SCRATCH})
 file(SIZE ${DOCUMENT} size)

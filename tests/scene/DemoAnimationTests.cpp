@@ -1,0 +1,106 @@
+// The demo document's sprite animations, played by a render unit on the test's own clock: once
+// the tiles slide is fully shown, its lantern flickers, its fireflies wander and its fish swims.
+#include "tests/scene/SceneTestSupport.h"
+
+#include "particles/animations/BrownAnimation.h"
+#include "particles/animations/PathAnimation.h"
+#include "particles/animations/StaticAnimation.h"
+#include "particles/generators/ParticlesObject.h"
+#include "show/scene/MonitorScene.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "show/view/PictureRect.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace scene_test;
+
+namespace
+{
+constexpr UINT kWidth = 256, kHeight = 192;
+constexpr float kFrame = 0.05f;
+// The slides before the tiles are passed in longer steps.
+constexpr float kApproachStep = 0.25f;
+
+// The slide's runtime object whose generator is of the given class.
+template <class Generator>
+QN_ParticlesObj* RunningObject(const QN_SlideContainer& slide)
+{
+    for (const auto& drawn : slide.DrawnObjects())
+    {
+        auto* object = dynamic_cast<QN_ParticlesObj*>(drawn.Get());
+        if (object && dynamic_cast<Generator*>(&object->Generator()))
+            return object;
+    }
+    return nullptr;
+}
+
+template <class Generator>
+Generator* RunningGenerator(const QN_SlideContainer& slide)
+{
+    QN_ParticlesObj* object = RunningObject<Generator>(slide);
+    return object ? static_cast<Generator*>(&object->Generator()) : nullptr;
+}
+} // namespace
+
+TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    // The slides before it show for less than two minutes and a half in all.
+    for (; time < 150.0f; time += kApproachStep)
+    {
+        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+        const QN_SlideContainer* slide = scene.Show() ? scene.Show()->CurrentSlide() : nullptr;
+        if (slide && slide->name.value == u"Tiles")
+            break;
+    }
+    ASSERT_LT(time, 150.0f) << "the tiles slide never came";
+    const QN_SlideContainer& tiles = *scene.Show()->CurrentSlide();
+    auto* lantern = RunningGenerator<QN_StaticAnimation>(tiles);
+    QN_ParticlesObj* fireflies = RunningObject<QN_BrownAnimation>(tiles);
+    auto* fish = RunningGenerator<QN_PathAnimtion>(tiles);
+    ASSERT_TRUE(lantern && fireflies && fish) << "an animation of the tiles is not running";
+
+    // Past its half-second fade-in.
+    const float shown = time + 1.0f;
+    for (; time < shown; time += kFrame)
+        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+    ASSERT_EQ(fireflies->counts.size(), 1u);
+    EXPECT_EQ(fireflies->counts[0], 12u) << "not a dozen fireflies";
+    const std::vector<ViewRect> firefliesBefore = fireflies->bounds[0];
+
+    // Six frames of 0.12 s each: in a second of 0.05 s frames every one of them is shown.
+    std::set<uint32_t> lanternFrames;
+    float fishTravel = 0.0f;
+    int frames = 0;
+    for (const float until = time + 1.0f; time < until; time += kFrame, ++frames)
+    {
+        const D3DXVECTOR3 fishWas = fish->Position();
+        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+        ASSERT_FALSE(lantern->images.empty());
+        lanternFrames.insert(lantern->images[0].frameIndex);
+        const D3DXVECTOR3 step = fish->Position() - fishWas;
+        fishTravel += D3DXVec3Length(&step);
+    }
+    EXPECT_EQ(lanternFrames.size(), 6u) << "the lantern does not flicker through its frames";
+    // Raw path speed 20 is 60 units a second; a turn at a point of the path within a frame
+    // shortens that frame's way from its start to its end.
+    const float alongThePath = 60.0f * kFrame * static_cast<float>(frames);
+    EXPECT_GT(fishTravel, alongThePath - 10.0f) << "the fish does not swim at its speed";
+    EXPECT_LT(fishTravel, alongThePath + 0.5f) << "the fish swims faster than its speed";
+    ASSERT_EQ(fireflies->bounds[0].size(), firefliesBefore.size());
+    size_t movedFireflies = 0;
+    for (size_t i = 0; i < firefliesBefore.size(); ++i)
+    {
+        const ViewRect& was = firefliesBefore[i];
+        const ViewRect& is = fireflies->bounds[0][i];
+        movedFireflies += was.left != is.left || was.top != is.top ? 1 : 0;
+    }
+    EXPECT_EQ(movedFireflies, firefliesBefore.size()) << "a firefly stands still";
+}
