@@ -98,11 +98,14 @@ TEST(GlassBallDraw, TheStillBallShowsTheSlideInsideAndTheGradientAround)
 {
     TestDevice device(kWidth, kHeight);
     ASSERT_TRUE(device.Device()) << device.Describe();
-    Scene scene(device, Ball{}, Solid(kWidth, kHeight, 0, 255, 0), kPictureFit);
+    Scene scene(device, Ball{}, RedRamp(), kPictureFit);
     ASSERT_EQ(scene.loaded, S_OK);
     const Frame frame = scene.DrawUntil(1.5f);
-    EXPECT_GT(frame.Green(128, 96), 200) << "the ball's centre does not show the slide";
-    EXPECT_LT(frame.Red(128, 96), 60);
+    // The hemisphere is flat at its middle: the picture's own middle shows there, unshifted, and
+    // its left lies to the left.
+    EXPECT_NEAR(frame.Red(128, 96), 128, 16) << "the ball's centre does not show the slide's";
+    EXPECT_NEAR(frame.Green(128, 96), 40, 16);
+    EXPECT_LT(frame.Red(120, 96), frame.Red(136, 96)) << "the picture in the ball is mirrored";
     // The gradient runs over the backdrop's rectangle, which fill enlarges past the screen.
     EXPECT_GT(frame.Red(2, 2), Blue(frame, 2, 2) + 60) << "the top corner is not the gradient";
     EXPECT_LT(frame.Green(2, 2), 40);
