@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/params/ParamRecords.h"
 #include "imagefx/base/EffectParameters.h"
+#include "imagefx/base/EmbeddedEffect.h"
 #include "imagefx/waves/DirectionalWaves.h"
 
 namespace
@@ -16,6 +17,16 @@ QN_UnderwaterFX::QN_UnderwaterFX()
     speed.SetValue(kDefaultSpeedRaw);
     amplitude.SetMapping(kAmplitudeStep, 0.0f);
     wavelength.SetMapping(kWavelengthStep, kWavelengthOffset);
+}
+
+QN_UnderwaterFX& QN_UnderwaterFX::operator=(const QN_UnderwaterFX& other)
+{
+    if (this == &other)
+        return *this;
+    QN_FX_Constructor::operator=(other);
+    amplitude.AssignFrom(other.amplitude);
+    wavelength.AssignFrom(other.wavelength);
+    return *this;
 }
 
 void QN_UnderwaterFX::Write(OutArchive& archive) const
@@ -32,6 +43,11 @@ bool QN_UnderwaterFX::Read(InArchive& archive, int)
     return ReadParam(archive, amplitude, ParamRead::Notifying) &&
            ReadParam(archive, wavelength, ParamRead::Notifying) &&
            archive.ReadRecordHeader(baseVersion) && QN_FX_Constructor::Read(archive, baseVersion);
+}
+
+std::unique_ptr<QN_UnderwaterFX> ReadUnderwaterFX(InArchive& archive)
+{
+    return ReadEmbeddedEffect<QN_UnderwaterFX>(archive);
 }
 
 std::optional<WobbleParameters> QN_UnderwaterFX::Parameters(int64_t pictureWidth,

@@ -9,6 +9,7 @@
 #include "imagefx/base/ImageEffect.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // What QN_UnderwaterFX sends to its compiled effect.
@@ -34,7 +35,10 @@ public:
     // The built-in effect 88 at speed 25.
     QN_UnderwaterFX();
     QN_UnderwaterFX(const QN_UnderwaterFX& other) = default;
-    QN_UnderwaterFX& operator=(const QN_UnderwaterFX&) = delete;
+    // The image-effect part (QN_FX_Constructor::operator=), then amplitude and wavelength with
+    // their mappings, each told to its listeners: the underwater layer takes the values of the
+    // effect read from its record so.
+    QN_UnderwaterFX& operator=(const QN_UnderwaterFX& other);
 
     // The whole record: "QN_UnderwaterFX", version 1, amplitude and wavelength, then the base
     // record.
@@ -54,3 +58,6 @@ public:
     UINTSclaleTo<float> amplitude{kDefaultAmplitudeRaw};
     UINTSclaleTo<float> wavelength{kDefaultWavelengthRaw};
 };
+
+// The underwater layer's embedded record (ReadEmbeddedEffect); null when the stream fails.
+std::unique_ptr<QN_UnderwaterFX> ReadUnderwaterFX(InArchive& archive);

@@ -1,7 +1,12 @@
 #include "tests/layer_kinds/LayerKindSupport.h"
 
+#include "document/maths/Random.h"
+#include "document/objects/RenderObject.h"
+#include "show/quads/QuadBuffer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +31,65 @@ int PixelDifference(uint32_t a, uint32_t b)
     return std::max(
         {ChannelDifference(a, b, 16), ChannelDifference(a, b, 8), ChannelDifference(a, b, 0)});
 }
+
+class GreenRuntime : public QN_ABObj
+{
+public:
+    using QN_ABObj::QN_ABObj;
+    void Update(float) override {}
+    void Draw(QN_2D_Light& layer) override
+    {
+        ScreenQuad quad;
+        quad.SetRect(0, 0, 4096, 4096);
+        QuadBuffer green;
+        green.MakeColorQuadRHW(quad, 0xFF000000u | kObjectGreen);
+        layer.DrawColorQuad(&green);
+    }
+};
 } // namespace
+
+std::unique_ptr<QVI_RenderObj> GreenObject::CreateRuntimeObject() const
+{
+    return std::make_unique<GreenRuntime>(std::make_unique<GreenObject>(*this));
+}
+
+std::vector<std::unique_ptr<QN_ABObj_Constructor>> Objects(bool green)
+{
+    std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects;
+    if (green)
+        objects.push_back(std::make_unique<GreenObject>());
+    return objects;
+}
+
+LayerScene::LayerScene(TestDevice& device, QN_SafePtr<QN_2D_Light> layer, const Picture& picture,
+                       int position, bool green)
+    : device(device)
+{
+    scene_test::MakeUnitCurrent(device.Device(), view);
+    QuorrixSeedRandom(1234);
+    loaded =
+        LoadSlide(LayerDocument(std::move(layer), picture), position, Objects(green), document);
+}
+
+scene_test::Frame LayerScene::DrawUntil(float until)
+{
+    for (float t = next; t <= until + 1e-4f; t += 0.05f)
+        scene_test::DrawFrame(document, device.Device(), t);
+    next = until + 0.05f;
+    return scene_test::ReadFrame(device);
+}
+
+QN_2D_Light& LayerScene::Layer() const
+{
+    return *document.show->CurrentSlide()->Layer();
+}
+
+scene_test::Frame PlainFrame(TestDevice& device, const Picture& picture, int position, float until)
+{
+    LayerScene plain(device, QN_SafePtr<QN_2D_Light>(new QN_2D_Light), picture, position);
+    EXPECT_EQ(plain.loaded, S_OK);
+    return plain.DrawUntil(until);
+}
 
 Picture BandedPicture(uint32_t width, uint32_t height)
 {

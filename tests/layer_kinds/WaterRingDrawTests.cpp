@@ -4,10 +4,7 @@
 // and a push that found no target leaves the slide drawn flat.
 #include "tests/layer_kinds/LayerKindSupport.h"
 
-#include "document/maths/Random.h"
-#include "document/objects/RenderObject.h"
 #include "imagefx/layers/WaterRingLayer.h"
-#include "show/quads/QuadBuffer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
 #include "show/view/PictureRect.h"
@@ -19,8 +16,6 @@ using namespace scene_test;
 
 namespace
 {
-constexpr uint32_t kGreen = 0x00FF00;
-
 struct Water
 {
     int mode = 0;
@@ -40,79 +35,6 @@ QN_SafePtr<QN_2D_Light> WaterLayer(const Water& water)
     layer->dropRate.SetValue(water.dropRate);
     layer->dropStrength.value = water.dropStrength;
     return QN_SafePtr<QN_2D_Light>(layer);
-}
-
-// A pre-transformed green quad over any target.
-class GreenObject : public QN_ABObj_Constructor
-{
-public:
-    std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override;
-};
-
-class GreenRuntime : public QN_ABObj
-{
-public:
-    using QN_ABObj::QN_ABObj;
-    void Update(float) override {}
-    void Draw(QN_2D_Light& layer) override
-    {
-        ScreenQuad quad;
-        quad.SetRect(0, 0, 4096, 4096);
-        QuadBuffer green;
-        green.MakeColorQuadRHW(quad, 0xFF000000u | kGreen);
-        layer.DrawColorQuad(&green);
-    }
-};
-
-std::unique_ptr<QVI_RenderObj> GreenObject::CreateRuntimeObject() const
-{
-    return std::make_unique<GreenRuntime>(std::make_unique<GreenObject>(*this));
-}
-
-std::vector<std::unique_ptr<QN_ABObj_Constructor>> Objects(bool green)
-{
-    std::vector<std::unique_ptr<QN_ABObj_Constructor>> objects;
-    if (green)
-        objects.push_back(std::make_unique<GreenObject>());
-    return objects;
-}
-
-struct Scene
-{
-    Scene(TestDevice& device, QN_SafePtr<QN_2D_Light> layer, const Picture& picture, int position,
-          bool green = false)
-        : device(device)
-    {
-        MakeUnitCurrent(device.Device(), view);
-        // Every run draws the same drops.
-        QuorrixSeedRandom(1234);
-        loaded =
-            LoadSlide(LayerDocument(std::move(layer), picture), position, Objects(green), document);
-    }
-
-    // Frames every 0.05 s up to the time; the last one read back.
-    Frame DrawUntil(float until)
-    {
-        for (float t = next; t <= until + 1e-4f; t += 0.05f)
-            DrawFrame(document, device.Device(), t);
-        next = until + 0.05f;
-        return ReadFrame(device);
-    }
-
-    TestDevice& device;
-    ScreenView view;
-    LoadedDocument document;
-    HRESULT loaded = E_FAIL;
-    float next = 0.0f;
-};
-
-// What the plain layer draws of the picture; its document is gone again afterwards, so that its
-// render targets do not stand in the way of a device reset.
-Frame PlainFrame(TestDevice& device, const Picture& picture, int position, float until)
-{
-    Scene plain(device, QN_SafePtr<QN_2D_Light>(new QN_2D_Light), picture, position);
-    EXPECT_EQ(plain.loaded, S_OK);
-    return plain.DrawUntil(until);
 }
 } // namespace
 
@@ -138,7 +60,7 @@ TEST(WaterRingDraw, StillWaterShowsThePictureAsThePlainLayerDoes)
         ASSERT_TRUE(device.Device()) << device.Describe();
         const Picture picture = BandedPicture(c.pictureWidth, c.pictureHeight);
         const Frame expected = PlainFrame(device, picture, c.position, 1.0f);
-        Scene water(device, WaterLayer(still), picture, c.position);
+        LayerScene water(device, WaterLayer(still), picture, c.position);
         ASSERT_EQ(water.loaded, S_OK) << c.fault;
         const Frame drawn = water.DrawUntil(1.0f);
         EXPECT_LE(LargestDifference(drawn, expected), 24) << c.fault;
@@ -155,7 +77,7 @@ TEST(WaterRingDraw, DropsAndRefractionMoveThePicture)
     const Frame unmoved = PlainFrame(device, picture, kPictureStretch, 0.0f);
     Water rippled;
     rippled.specular = 0;
-    Scene water(device, WaterLayer(rippled), picture, kPictureStretch);
+    LayerScene water(device, WaterLayer(rippled), picture, kPictureStretch);
     ASSERT_EQ(water.loaded, S_OK);
     const Frame first = water.DrawUntil(2.0f);
     const Frame later = water.DrawUntil(2.1f);
@@ -172,10 +94,10 @@ TEST(WaterRingDraw, HighlightsOnlyBrighten)
     Water dull, shiny;
     dull.specular = 0;
     shiny.specular = 100;
-    Scene unlit(device, WaterLayer(dull), picture, kPictureStretch);
+    LayerScene unlit(device, WaterLayer(dull), picture, kPictureStretch);
     ASSERT_EQ(unlit.loaded, S_OK);
     const Frame base = unlit.DrawUntil(1.5f);
-    Scene lit(device, WaterLayer(shiny), picture, kPictureStretch);
+    LayerScene lit(device, WaterLayer(shiny), picture, kPictureStretch);
     ASSERT_EQ(lit.loaded, S_OK);
     const Frame highlighted = lit.DrawUntil(1.5f);
     int brightened = 0;
@@ -205,7 +127,7 @@ TEST(WaterRingDraw, TheCaptureModeLaysTheObjectsUnderTheWater)
     for (int mode : {0, 1})
     {
         shiny.mode = mode;
-        Scene water(device, WaterLayer(shiny), picture, kPictureStretch, true);
+        LayerScene water(device, WaterLayer(shiny), picture, kPictureStretch, true);
         ASSERT_EQ(water.loaded, S_OK);
         const Frame frame = water.DrawUntil(1.5f);
         int green = 0, highlighted = 0;
@@ -214,7 +136,7 @@ TEST(WaterRingDraw, TheCaptureModeLaysTheObjectsUnderTheWater)
             for (UINT x = 0; x < frame.width; ++x)
             {
                 green += frame.Green(x, y) > 200;
-                highlighted += frame.At(x, y) != kGreen;
+                highlighted += frame.At(x, y) != kObjectGreen;
             }
         }
         const int pixels = static_cast<int>(frame.width * frame.height);
@@ -236,7 +158,7 @@ TEST(WaterRingDraw, TheWaterSurvivesADeviceReset)
     still.refraction = 0;
     still.specular = 0;
     const Frame expected = PlainFrame(device, picture, kPictureStretch, 0.0f);
-    Scene water(device, WaterLayer(still), picture, kPictureStretch);
+    LayerScene water(device, WaterLayer(still), picture, kPictureStretch);
     ASSERT_EQ(water.loaded, S_OK);
     water.DrawUntil(1.0f);
 
@@ -257,10 +179,10 @@ TEST(WaterRingDraw, APushWithoutATargetLeavesTheSlideFlat)
     const Frame expected = PlainFrame(device, picture, kPictureStretch, 0.0f);
     Water capturing;
     capturing.mode = 1;
-    Scene water(device, WaterLayer(capturing), picture, kPictureStretch);
+    LayerScene water(device, WaterLayer(capturing), picture, kPictureStretch);
     ASSERT_EQ(water.loaded, S_OK);
     water.DrawUntil(0.5f);
-    QN_2D_Light& layer = *water.document.show->CurrentSlide()->Layer();
+    QN_2D_Light& layer = water.Layer();
     layer.QN_2D_Light::ReleaseDeviceObjects();
     ASSERT_EQ(layer.RenderTargetBytes(), 0u) << "precondition: the layer still has targets";
     const Frame drawn = water.DrawUntil(1.0f);

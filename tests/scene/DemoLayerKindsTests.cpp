@@ -6,6 +6,7 @@
 #include "imagefx/layers/CodeRainLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
+#include "imagefx/layers/UnderwaterLayer.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
@@ -21,16 +22,18 @@ namespace
 constexpr UINT kWidth = 256, kHeight = 192;
 constexpr float kFrame = 0.05f;
 
-// Frames on the test clock from time to until; false at the first frame that fails.
-bool PlayUntil(MonitorScene& scene, float& time, float until)
+// Frames on the test clock from time to until, kFrame apart unless told; false at the first
+// frame that fails.
+bool PlayUntil(MonitorScene& scene, float& time, float until, float step = kFrame)
 {
-    for (; time <= until; time += kFrame)
+    for (; time <= until; time += step)
     {
         if (FAILED(scene.Render(time, kPictureFit)))
             return false;
     }
     return true;
 }
+
 // Frames on the test clock until the current slide's layer is of the kind and has been for
 // the given time; null when the show never gets there.
 template <typename Kind>
@@ -148,4 +151,41 @@ TEST(DemoLayerKinds, ThePoolSlideRipples)
     const Frame frame = ReadFrame(device);
     const uint32_t centre = frame.At(kWidth / 2, kHeight / 2);
     EXPECT_GT(centre & 0xFF, (centre >> 16) & 0xFF) << "the pool's blue floor is not shown";
+}
+
+TEST(DemoLayerKinds, TheReefSlideWobbles)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    // The slides before the reef are passed in coarse steps, each of which changes at most one
+    // slide, until the one before it shows; then the reef is played in frames until it has
+    // faded in.
+    // The first frame shows the splash, the second loads the document.
+    ASSERT_TRUE(PlayUntil(scene, time, 0.1f));
+    ASSERT_TRUE(scene.Show());
+    const SlideList& slides = scene.Show()->Slides();
+    size_t reefIndex = 0;
+    while (reefIndex < slides.size() && !dynamic_cast<FakeUndervater*>(slides[reefIndex]->Layer()))
+        ++reefIndex;
+    ASSERT_TRUE(reefIndex > 0 && reefIndex < slides.size())
+        << "no slide of the demo is under water";
+    while (time < 120.0f && scene.Show()->CurrentSlide() != slides[reefIndex - 1].Get())
+        ASSERT_TRUE(PlayUntil(scene, time, time + 0.5f, 0.5f));
+    FakeUndervater* reef = PlayIntoKind<FakeUndervater>(scene, time, 1.0f);
+    ASSERT_TRUE(reef) << "the reef slide never came";
+    ASSERT_TRUE(reef->Effect().CompiledEffect()) << "the wobble has no compiled effect";
+    const Frame first = ReadFrame(device);
+    const float later = time + 0.5f;
+    ASSERT_TRUE(PlayUntil(scene, time, later));
+    const Frame second = ReadFrame(device);
+    int moved = 0;
+    for (size_t i = 0; i < first.pixels.size(); ++i)
+        moved += first.pixels[i] != second.pixels[i];
+    // The reef's camera stands still: what moves is the water.
+    EXPECT_GT(moved, static_cast<int>(kWidth * kHeight / 20)) << "the water stands still";
+    const uint32_t centre = second.At(kWidth / 2, kHeight / 3);
+    EXPECT_GT(centre & 0xFF, (centre >> 16) & 0xFF) << "the reef's blue-green water is not shown";
 }

@@ -9,6 +9,7 @@
 #include "imagefx/layers/CodeRainLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
+#include "imagefx/layers/UnderwaterLayer.h"
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
 #include "particles/generators/GeneratorBase.h"
@@ -268,6 +269,19 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
                     << "no copy of the effect an image effect draws with";
         }
     }
+    size_t underwaterSlides = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        const auto* underwater = dynamic_cast<const FakeUndervater*>(slide->Layer());
+        if (!underwater)
+            continue;
+        ++underwaterSlides;
+        const QN_HLSLEffectFile& link = underwater->Effect().effectLink;
+        EXPECT_EQ(link.Path(), u"common_res.dll") << "the underwater layer's built-in effect";
+        EXPECT_FALSE(effect(link.Value()).empty())
+            << "no copy of the effect the underwater layer draws with";
+    }
+    EXPECT_EQ(underwaterSlides, 1u) << "one slide under water";
     EXPECT_EQ(tables.dataBlobs.size(), sounds + DemoEffectNames().size())
         << "data no object names was written";
 }

@@ -8,6 +8,7 @@
 #include "imagefx/layers/CodeRainLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
+#include "imagefx/layers/UnderwaterLayer.h"
 #include "imagefx/layers/WaterRingLayer.h"
 #include "imagefx/light/BrightnessLight.h"
 #include "imagefx/light/ColouredLight.h"
@@ -213,6 +214,36 @@ void NightSky(float u, float v, uint8_t* rgb)
     rgb[0] = Channel(0.02f + 0.06f * v);
     rgb[1] = Channel(0.02f + 0.05f * v);
     rgb[2] = Channel(0.08f + 0.12f * v);
+}
+
+// Weed swaying over a sandy floor in blue-green water, under slanting rays of light: a 3:2
+// picture.
+void Reef(float u, float v, uint8_t* rgb)
+{
+    const float ray = 0.12f * std::pow(std::sin((u + 0.3f * v) * 9.0f), 8.0f) * (1.0f - v);
+    float r = 0.05f + 0.1f * (1.0f - v) + ray, g = 0.35f + 0.25f * (1.0f - v) + ray,
+          b = 0.55f + 0.3f * (1.0f - v) + ray;
+    const float floor = 0.78f + 0.04f * std::sin(u * 11.0f);
+    if (v > floor)
+    {
+        const float ripple = 0.08f * std::sin(u * 60.0f + 4.0f * std::sin(v * 30.0f));
+        r = 0.72f + ripple;
+        g = 0.62f + ripple;
+        b = 0.42f;
+    }
+    for (int k = 0; k < 5; ++k)
+    {
+        const float centre = 0.12f + 0.19f * k + 0.02f * std::sin(v * 14.0f + k);
+        if (std::fabs(u - centre) < 0.012f && v > 0.3f + 0.07f * (k % 3) && v <= floor + 0.02f)
+        {
+            r = 0.12f;
+            g = 0.55f + 0.1f * std::sin(v * 40.0f);
+            b = 0.22f;
+        }
+    }
+    rgb[0] = Channel(r);
+    rgb[1] = Channel(g);
+    rgb[2] = Channel(b);
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -707,6 +738,41 @@ QN_SafePtr<QN_2D_Light> TunedGlassBallLayer(StoredResourceManager& resources)
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
+// Image effects keep their mask under a key with a GUID of its own; a fixed one keeps the
+// document the same on every build.
+GUID EffectKey(uint8_t number)
+{
+    return GUID{0x51C0FFEEu, 0x0FC7, 0x4E11, {0x8A, 0x3D, 0x00, 0x00, 0x00, 0x00, 0x00, number}};
+}
+
+// The layers' own effects take keys from here on, apart from the scene objects'.
+constexpr uint8_t kLayerEffectKeys = 0x40;
+
+// The whole slide wobbling as if seen through water, a little more than by default.
+QN_SafePtr<QN_2D_Light> UnderwaterLayer()
+{
+    auto* layer = new FakeUndervater;
+    layer->Effect().key.guid = EffectKey(kLayerEffectKeys);
+    layer->Effect().amplitude.SetValue(80);
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// Every value of the embedded effect away from its default.
+QN_SafePtr<QN_2D_Light> TunedUnderwaterLayer()
+{
+    auto* layer = new FakeUndervater;
+    QN_UnderwaterFX& effect = layer->Effect();
+    effect.key.guid = EffectKey(kLayerEffectKeys + 1);
+    effect.name = u"Murky water";
+    effect.amplitude.SetValue(90);
+    effect.wavelength.SetValue(30);
+    effect.speed.SetValue(40);
+    effect.effectMode.value = 1;
+    effect.scale.SetValue(60);
+    effect.phase.SetValue(25);
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
 // Sparks burst high over the slide at each appearance of their time line and fall back; below
 // them a fountain rises.
 void AddFireworks(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
@@ -882,8 +948,6 @@ void AddSpriteAnimations(QN_SlideContainer& slide, float side, uint32_t pictureS
 const DemoEffectLink kUnnamedEffects[] = {
     {"blur", {kModule, kBlurEffectId}},
     {"particles", {kModule, kParticleEffectId}},
-    // The underwater layer's wobble.
-    {"underwater_wobble", {kModule, QN_UnderwaterFX::kBuiltInEffectId}},
 };
 
 // The sprite animations' effect, collected by the writes of the objects that name it.
@@ -943,6 +1007,7 @@ enum DemoSlide : size_t
     kCodeRain,
     kLake,
     kGlassBall,
+    kReef,
     kLighthouse,
     kTiles,
     kAurora,
@@ -955,13 +1020,6 @@ struct PlacedObject
     size_t slide;
     std::unique_ptr<QN_ABObj_Constructor> object;
 };
-
-// Image effects keep their mask under a key with a GUID of its own; a fixed one keeps the
-// document the same on every build.
-GUID EffectKey(uint8_t number)
-{
-    return GUID{0x51C0FFEEu, 0x0FC7, 0x4E11, {0x8A, 0x3D, 0x00, 0x00, 0x00, 0x00, 0x00, number}};
-}
 
 // Ripples running slantwise over the dunes, re-drawing the picture drawn so far.
 std::unique_ptr<QN_ABObj_Constructor> DuneRipples()
@@ -1209,6 +1267,8 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     const SlideSettings city = {
         u"Code rain", u"C:\\Quorrix\\Demo\\city.png", 640, 480, NightCity, 1.0f, 8.0f,
         1.0f,         QNM_Camera::kModeOff,           100};
+    const SlideSettings reef = {u"Reef", u"C:\\Quorrix\\Demo\\reef.png", 720, 480, Reef, 1.0f, 7.0f,
+                                1.0f,    QNM_Camera::kModeOff,           100};
     QN_SlideShow_Light show;
     StoredResourceManager stored;
     for (const SlideSettings& wanted : slides)
@@ -1220,6 +1280,7 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
                          MakeSlide(shore, stored, LakeLayer(stored)));
     show.Slides().insert(show.Slides().begin() + kGlassBall,
                          MakeSlide(ball, stored, GlassBallLayer(stored)));
+    show.Slides().insert(show.Slides().begin() + kReef, MakeSlide(reef, stored, UnderwaterLayer()));
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
@@ -1305,6 +1366,13 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
     glass.picture = u"C:\\Quorrix\\Kinds\\glass.png";
     glass.shade = Tiles;
     show.Slides().push_back(MakeSlide(glass, resources, TunedGlassBallLayer(resources)));
+    SlideSettings underwater = water;
+    underwater.name = u"Underwater";
+    underwater.picture = u"C:\\Quorrix\\Kinds\\underwater.png";
+    underwater.shade = Reef;
+    underwater.cameraMode = QNM_Camera::kModeOff;
+    underwater.driftZoom = 100;
+    show.Slides().push_back(MakeSlide(underwater, resources, TunedUnderwaterLayer()));
     return WriteDocument(show, resources);
 }
 

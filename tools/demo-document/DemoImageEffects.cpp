@@ -14,6 +14,7 @@
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/water/WaterEffect.h"
 #include "imagefx/waves/DirectionalWaves.h"
+#include "imagefx/waves/UnderwaterWobble.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
 #include "tools/picture-maker/BuiltinPictures.h"
@@ -164,6 +165,8 @@ const std::vector<DemoEffectLink>& DemoEffectLinks()
         {"pattern_brush", {kModule, QN_PatternBrush::kBuiltInEffectId}},
         {"water_surface", {kModule, QN_WaterFX::kBuiltInEffectId}},
         {"picture_move", {kModule, QN_MoveFX::kBuiltInEffectId}},
+        // The underwater layer's wobble.
+        {"underwater_wobble", {kModule, QN_UnderwaterFX::kBuiltInEffectId}},
     };
     return links;
 }
