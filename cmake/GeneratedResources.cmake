@@ -27,11 +27,14 @@ set(QUORRIX_PICTURE_GLASS_STAND ${QUORRIX_PICTURE_DIR}/glass_stand.png)
 # "common_res.dll" 8, grey noise, and 93, flame tongues (the fire effect's noise and pattern).
 set(QUORRIX_PICTURE_NOISE ${QUORRIX_PICTURE_DIR}/noise.png)
 set(QUORRIX_PICTURE_FLAMES ${QUORRIX_PICTURE_DIR}/flames.png)
+# The demo's cloud picture, stored under a path of ours; the picture tests decode it.
+set(QUORRIX_PICTURE_CLOUDS ${QUORRIX_PICTURE_DIR}/clouds.png)
 # Every picture tools/picture-maker writes.
 set(QUORRIX_PICTURES ${QUORRIX_PICTURE_SPLASH} ${QUORRIX_PICTURE_WAVES}
     ${QUORRIX_PICTURE_FLAME_BUMP} ${QUORRIX_PICTURE_FLAME} ${QUORRIX_PICTURE_WATER_BUMP}
     ${QUORRIX_PICTURE_GLYPHS} ${QUORRIX_PICTURE_GLASS_HIGHLIGHT} ${QUORRIX_PICTURE_GLASS_RIM}
-    ${QUORRIX_PICTURE_GLASS_STAND} ${QUORRIX_PICTURE_NOISE} ${QUORRIX_PICTURE_FLAMES})
+    ${QUORRIX_PICTURE_GLASS_STAND} ${QUORRIX_PICTURE_NOISE} ${QUORRIX_PICTURE_FLAMES}
+    ${QUORRIX_PICTURE_CLOUDS})
 
 # Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
 function(quorrix_effect_binary name out)

@@ -23,6 +23,13 @@ float DegreesToRadians(float degrees)
     return degrees * 2.0f * kQuorrixPi / 360.0f;
 }
 
+D3DXMATRIX RotationZ(float radians)
+{
+    D3DXMATRIX rotation;
+    D3DXMatrixRotationZ(&rotation, radians);
+    return rotation;
+}
+
 D3DXMATRIX* RotationAboutAxisThroughPoint(D3DXMATRIX* out, const D3DXVECTOR3& point, float degrees,
                                           const D3DXVECTOR3& axis)
 {

@@ -10,6 +10,9 @@ constexpr float kQuorrixPi = 3.1415927f;
 // degrees x 2 x pi / 360, in single precision.
 float DegreesToRadians(float degrees);
 
+// The turn about Z by an angle in radians, as D3DXMatrixRotationZ makes it.
+D3DXMATRIX RotationZ(float radians);
+
 // Translation(-point) x RotationAxis(axis, degrees) x Translation(point): a turn about the line
 // through point along axis.
 D3DXMATRIX* RotationAboutAxisThroughPoint(D3DXMATRIX* out, const D3DXVECTOR3& point, float degrees,

@@ -33,6 +33,14 @@ D3DXCOLOR ColourFromHSB(unsigned int hueDegrees, float s, float v)
 }
 } // namespace
 
+std::array<float, 3> ColourFractions(COLORREF colour)
+{
+    const auto channel = [colour](int shift) {
+        return static_cast<float>((colour >> shift) & 0xFFu) / 255.0f;
+    };
+    return {channel(0), channel(8), channel(16)};
+}
+
 SmartColorAlpha::SmartColorAlpha()
 {
     transparency.SetMapping(-2.55f, 255.0f);

@@ -5,6 +5,8 @@
 #include "document/params/TypedParameter.h"
 #include "document/params/ScaledParams.h"
 
+#include <array>
+
 // A COLORREF: red in the low byte, then green, then blue; white by default.
 class SmartCOLORREF : public MediaParamT<COLORREF>
 {
@@ -17,6 +19,9 @@ public:
 // The 0xAARRGGBB vertex colour of a COLORREF (0x00BBGGRR: red and blue swap) with the given
 // alpha byte.
 uint32_t ArgbFromColorRef(COLORREF colour, uint8_t alpha);
+
+// The colour's red, green and blue as fractions of 255, as the effects take a colour.
+std::array<float, 3> ColourFractions(COLORREF colour);
 
 // A colour and its transparency, a percentage from 0 (opaque) to 100 (invisible) whose result is
 // the alpha byte.

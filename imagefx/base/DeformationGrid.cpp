@@ -15,3 +15,12 @@ std::optional<GridCorners> GridCornersOverPicture(const MediaQuad& quad, int32_t
     }
     return GridCorners{vertices[0], vertices[1], vertices[2], vertices[3]};
 }
+
+GridCorners GridCornersWithTexture(const MediaQuad& quad, float uEnd, float vEnd)
+{
+    const auto at = [&quad](int k, float u, float v) {
+        const D3DXVECTOR3& corner = quad.corners[k].value;
+        return GridVertex{corner.x, corner.y, corner.z, u, v};
+    };
+    return {at(0, 0.0f, 0.0f), at(1, 0.0f, vEnd), at(2, uEnd, 0.0f), at(3, uEnd, vEnd)};
+}

@@ -37,3 +37,6 @@ public:
 // p01, p10, p11. None for a picture without size, whose texture coordinates would be infinite.
 std::optional<GridCorners> GridCornersOverPicture(const MediaQuad& quad, int32_t width,
                                                   int32_t height);
+// The quad's corners with texture coordinates of their own: corner 0 at (0, 0), 1 at (0, vEnd),
+// 2 at (uEnd, 0), 3 at (uEnd, vEnd), for effects whose own picture runs over their quad.
+GridCorners GridCornersWithTexture(const MediaQuad& quad, float uEnd, float vEnd);

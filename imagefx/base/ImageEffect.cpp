@@ -181,6 +181,11 @@ const char* EffectTechnique(bool postProcess)
     return postProcess ? "MainFX" : "Main";
 }
 
+float SwingBetween(float w, float a, float b)
+{
+    return w * (a + b) / 2.0f + (a - b) / 2.0f;
+}
+
 std::optional<std::array<float, 4>> EffectScaleValues(int64_t width, int64_t height, float s)
 {
     if (width <= 0 || height <= 0 || s == 0.0f)

@@ -139,6 +139,10 @@ private:
 // The technique of the shared draws.
 const char* EffectTechnique(bool postProcess);
 
+// The swing of the effects with two amounts along a waveform value w in [-1, 1]: -b at w = -1,
+// a at w = 1, (a - b) / 2 in between.
+float SwingBetween(float w, float a, float b);
+
 // The four "Scale" values for a picture of width x height pixels and the Scale result s:
 // (w / h / s, 1 / s, s / (w / h), s); the two-float draws take the first two. None when one of
 // them would not be finite (a picture without size, a Scale of 0): the effect then keeps the

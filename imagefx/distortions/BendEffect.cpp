@@ -66,7 +66,7 @@ void QN_BendFX::AdvanceTime(float t)
     const float b = angleB.Result();
     float angle = a;
     if (mode.value > 1)
-        angle = Waveform(mode.value) * (a + b) / 2.0f + (a - b) / 2.0f;
+        angle = SwingBetween(Waveform(mode.value), a, b);
     else if (mode.value == 0)
         angle = -a;
     m_angle = angle;

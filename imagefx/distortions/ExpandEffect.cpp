@@ -55,7 +55,7 @@ void QN_ExpandFX::AdvanceTime(float t)
     const float b = amountB.Result();
     float amplitude = -b;
     if (mode.value > 1)
-        amplitude = Waveform(mode.value) * (a + b) / 2.0f + (a - b) / 2.0f;
+        amplitude = SwingBetween(Waveform(mode.value), a, b);
     else if (mode.value == 0)
         amplitude = a;
     m_amplitude = amplitude * Intensity();

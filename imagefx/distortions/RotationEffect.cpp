@@ -16,13 +16,6 @@ constexpr int kOpacityTimingMode = 1;
 
 const bool g_rotationRegistered =
     RegisterClassFactory<IOF_Virtual_ReaderT<QN_RotationFX>>(ClassRegistry::Instance(), kClassName);
-
-D3DXMATRIX RotationZ(float radians)
-{
-    D3DXMATRIX rotation;
-    D3DXMatrixRotationZ(&rotation, radians);
-    return rotation;
-}
 } // namespace
 
 QN_RotationFX::QN_RotationFX()

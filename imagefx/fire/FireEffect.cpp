@@ -25,17 +25,6 @@ constexpr float kScrollSpeeds[3] = {1.3f, 2.1f, 2.3f};
 
 const bool g_fireRegistered =
     RegisterClassFactory<IOF_Virtual_ReaderT<QN_FireFX>>(ClassRegistry::Instance(), kClassName);
-
-// A channel of a COLORREF 0x00BBGGRR as a fraction.
-float Channel(COLORREF colour, int shift)
-{
-    return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
-}
-
-GridVertex CornerWithTexture(const D3DXVECTOR3& corner, float u, float v)
-{
-    return {corner.x, corner.y, corner.z, u, v};
-}
 } // namespace
 
 FireScroll FireScrollAt(float runningTime)
@@ -140,10 +129,7 @@ GridCorners QN_FireFX::GridCornersOverQuad() const
     // A repeat of 0 would put the pattern's end at infinity.
     const float repeat = patternRepeat.Result();
     const float uEnd = repeat > 0.0f ? 1.0f / repeat : 1.0f;
-    return {CornerWithTexture(quad.corners[0].value, 0.0f, 0.0f),
-            CornerWithTexture(quad.corners[1].value, 0.0f, 1.0f),
-            CornerWithTexture(quad.corners[2].value, uEnd, 0.0f),
-            CornerWithTexture(quad.corners[3].value, uEnd, 1.0f)};
+    return GridCornersWithTexture(quad, uEnd, 1.0f);
 }
 
 void QN_FireFX::UpdateGrid()
@@ -154,14 +140,13 @@ void QN_FireFX::UpdateGrid()
 
 FireColourValues QN_FireFX::ColourValues(float intensity) const
 {
-    const COLORREF hot = firstColour.value;
-    const COLORREF cool = secondColour.value;
+    const std::array<float, 3> hot = ColourFractions(firstColour.value);
+    const std::array<float, 3> cool = ColourFractions(secondColour.value);
     FireColourValues values = {};
     for (int channel = 0; channel < 3; ++channel)
     {
-        const int shift = 8 * channel;
-        values.colorK1[channel] = Channel(cool, shift);
-        values.colorK2[channel] = Channel(hot, shift) - Channel(cool, shift);
+        values.colorK1[channel] = cool[channel];
+        values.colorK2[channel] = hot[channel] - cool[channel];
     }
     values.brightness = brightness.Result() * intensity * intensity;
     values.density = intensity * (density.Result() + 1.0f) - 1.0f;

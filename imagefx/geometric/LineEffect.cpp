@@ -99,8 +99,15 @@ void QN_LineBased::ComputeLines()
     ComputeWith(false);
 }
 
+void QN_LineBased::RefreshLines()
+{
+    if (CurrentTargetSize() != m_linesTarget)
+        ComputeWith(m_secondNormalised);
+}
+
 void QN_LineBased::ComputeWith(bool normaliseSecond)
 {
+    m_secondNormalised = normaliseSecond;
     const auto target = CurrentTargetSize();
     if (!target)
         return;
@@ -113,6 +120,7 @@ void QN_LineBased::ComputeWith(bool normaliseSecond)
         return;
     line1 = *first;
     line2 = *second;
+    m_linesTarget = target;
 }
 
 std::optional<LineParamValues> QN_LineBased::LineParams(float width, float height) const

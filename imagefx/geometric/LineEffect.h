@@ -51,8 +51,12 @@ public:
     void ComputeUnitLines();
     // The same, but line 2 keeps its coefficients unnormalised (the perspective effect's).
     void ComputeLines();
-    // The shared parameters, then "Center", "Ln", "Lt", "t" and "n"; over a target without size
-    // only the shared ones.
+    // The lines of the kind last computed again, when the current target's size is not the one
+    // they were computed for: an effect attached before its target had a size (at a slide's
+    // first build) or drawn on a target of another size would keep lines of another shape.
+    void RefreshLines();
+    // The lines brought up to the target's size, the shared parameters, then "Center", "Ln",
+    // "Lt", "t" and "n"; over a target without size only the shared ones.
     void SetLineParams(QN_2D_Light& layer);
     // The values SetLineParams sends for a target of width x height pixels; none without size.
     std::optional<LineParamValues> LineParams(float width, float height) const;
@@ -64,6 +68,10 @@ public:
 
 private:
     void ComputeWith(bool normaliseSecond);
+
+    bool m_secondNormalised = true;
+    // The target size the lines were computed for; none before they were.
+    std::optional<std::pair<float, float>> m_linesTarget;
 };
 
 // The pixel size of the target the current view was last placed on; none without a view or

@@ -11,6 +11,7 @@ void SetLine(ID3DXEffect& effect, const char* name, const LineEquation& line)
 
 void QN_LineBased::SetLineParams(QN_2D_Light& layer)
 {
+    RefreshLines();
     SetCommonParams(layer);
     const auto target = CurrentTargetSize();
     if (!CompiledEffect() || !target)

@@ -55,11 +55,9 @@ void QN_DayToNight::AttachWithGrid(QN_FX_Constructor& effect, TextureHolder& mas
 
 DayToNightValues QN_DayToNight::Values(float intensity) const
 {
-    const COLORREF multiply = multiplyColour.value;
+    const std::array<float, 3> multiply = ColourFractions(multiplyColour.value);
     const D3DXCOLOR& soft = softLight.Colour();
-    DayToNightValues values = {{static_cast<float>(multiply & 0xFF) / 255.0f,
-                                static_cast<float>((multiply >> 8) & 0xFF) / 255.0f,
-                                static_cast<float>((multiply >> 16) & 0xFF) / 255.0f, 1.0f},
+    DayToNightValues values = {{multiply[0], multiply[1], multiply[2], 1.0f},
                                {soft.r, soft.g, soft.b, soft.a},
                                std::sin(intensity * kQuarterTurn),
                                desaturation.Result()};

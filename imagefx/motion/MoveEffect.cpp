@@ -61,7 +61,7 @@ float QN_MoveFX::Shift() const
         return a1;
     if (mode < kTriangle)
         return -a1;
-    return Waveform(mode) * (a1 + a2) / 2.0f + (a1 - a2) / 2.0f;
+    return SwingBetween(Waveform(mode), a1, a2);
 }
 
 void QN_MoveFX::AdvanceTime(float t)

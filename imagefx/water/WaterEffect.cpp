@@ -18,11 +18,6 @@ constexpr float kHighestSurface = 0.9999f;
 
 const bool g_waterRegistered =
     RegisterClassFactory<IOF_Virtual_ReaderT<QN_WaterFX>>(ClassRegistry::Instance(), u"QN_WaterFX");
-
-float ColourChannel(COLORREF colour, int shift)
-{
-    return static_cast<float>((colour >> shift) & 0xFFu) / 255.0f;
-}
 } // namespace
 
 QN_WaterFX::QN_WaterFX()
@@ -146,9 +141,8 @@ WaterParameters QN_WaterFX::Parameters() const
     values.halfVector[0] = half.x;
     values.halfVector[1] = half.y;
     values.halfVector[2] = half.z;
-    values.colour[0] = ColourChannel(colour.value, 0);
-    values.colour[1] = ColourChannel(colour.value, 8);
-    values.colour[2] = ColourChannel(colour.value, 16);
+    const std::array<float, 3> rgb = ColourFractions(colour.value);
+    std::copy(rgb.begin(), rgb.end(), std::begin(values.colour));
     return values;
 }
 

@@ -51,6 +51,7 @@ TEST(BuiltinPictures, DecodeWithD3DXToWhatWasDrawn)
         {"flame.png", BuiltinPictures::FlameTongues()},
         {"noise.png", BuiltinPictures::Noise()},
         {"flames.png", BuiltinPictures::Flames()},
+        {"clouds.png", BuiltinPictures::Clouds()},
     };
     for (const auto& c : cases)
     {
@@ -109,6 +110,13 @@ TEST(CommonResourceStandIn, CarriesTheEffectsAndPicturesUnderTheirIds)
         {241, MAKEINTRESOURCEW(10), EffectBinaryPath("rotation")},
         {242, MAKEINTRESOURCEW(10), EffectBinaryPath("bend")},
         {243, MAKEINTRESOURCEW(10), EffectBinaryPath("day_to_night")},
+        {231, MAKEINTRESOURCEW(10), EffectBinaryPath("perspective")},
+        {232, MAKEINTRESOURCEW(10), EffectBinaryPath("stretch")},
+        {233, MAKEINTRESOURCEW(10), EffectBinaryPath("ambervane_linear")},
+        {234, MAKEINTRESOURCEW(10), EffectBinaryPath("ambervane_radial")},
+        {235, MAKEINTRESOURCEW(10), EffectBinaryPath("ambervane_vortical")},
+        {236, MAKEINTRESOURCEW(10), EffectBinaryPath("waterfall")},
+        {237, MAKEINTRESOURCEW(10), EffectBinaryPath("cloud")},
         {8, L"DDS", PicturePath("noise.png")},
         {93, L"DDS", PicturePath("flames.png")},
     };

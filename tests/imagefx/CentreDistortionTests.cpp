@@ -33,27 +33,6 @@ std::vector<uint8_t> CentredRecord(const char16_t* className, int version, Write
     });
 }
 
-template <class Effect>
-std::unique_ptr<Effect> ReadAs(const std::vector<uint8_t>& bytes)
-{
-    auto object = ReadRegisteredThenSentinel(bytes);
-    auto* effect = dynamic_cast<Effect*>(object.get());
-    if (!effect)
-        return nullptr;
-    object.release();
-    return std::unique_ptr<Effect>(effect);
-}
-
-// Every value of the effect survives its own record, read back by class name.
-template <class Effect>
-void ExpectRoundTrip(const Effect& effect, const char* what)
-{
-    const auto bytes = WrittenWithSentinel(effect);
-    const auto read = ReadAs<Effect>(bytes);
-    ASSERT_TRUE(read) << what << " read out of step";
-    EXPECT_EQ(WrittenWithSentinel(*read), bytes) << what;
-    EXPECT_EQ(WrittenWithSentinel(*read->Clone()), bytes) << what << ": the clone";
-}
 } // namespace
 
 TEST(CentreDistortions, RecordsRoundTripByClassName)

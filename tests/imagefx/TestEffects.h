@@ -12,6 +12,8 @@
 #include "imagefx/geometric/LineEffect.h"
 #include "show/view/ScreenView.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -105,6 +107,30 @@ inline std::vector<uint8_t> WrittenWithSentinel(const QN_IOF_Item& item)
         item.Write(archive);
         archive->WriteInt(kSentinel);
     });
+}
+
+// The object the bytes hold, read by its class name, as an Effect; null when it is none or the
+// read did not end at the sentinel.
+template <class Effect>
+std::unique_ptr<Effect> ReadAs(const std::vector<uint8_t>& bytes)
+{
+    auto object = ReadRegisteredThenSentinel(bytes);
+    auto* effect = dynamic_cast<Effect*>(object.get());
+    if (!effect)
+        return nullptr;
+    object.release();
+    return std::unique_ptr<Effect>(effect);
+}
+
+// Every value of the effect survives its own record, read back by class name, and its clone.
+template <class Effect>
+void ExpectRoundTrip(const Effect& effect, const char* what)
+{
+    const auto bytes = WrittenWithSentinel(effect);
+    const auto read = ReadAs<Effect>(bytes);
+    ASSERT_TRUE(read) << what << " read out of step";
+    EXPECT_EQ(WrittenWithSentinel(*read), bytes) << what;
+    EXPECT_EQ(WrittenWithSentinel(*read->Clone()), bytes) << what << ": the clone";
 }
 
 // A time line held at one intensity.

@@ -11,61 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace imagefx_device_test;
 using scene_test::Frame;
 
 namespace
 {
-constexpr UINT kSide = 256;
-constexpr float kCentre = kSide / 2.0f;
-// The marker: an 8 x 8 white square centred 32 pixels right of the middle, on black.
-constexpr float kMarkerX = kCentre + 32.0f;
-constexpr int kMarkerHalf = 4;
-constexpr float kPositionTolerance = 2.0f;
+constexpr UINT kSide = kMarkerSide;
+constexpr float kCentre = kMarkerCentre;
 const qvi_string kTestModule = u"common_res_test.dll";
 constexpr int kRotationEffectId = 241;
 constexpr int kBendEffectId = 242;
-
-Picture MarkerPicture()
-{
-    Picture picture = ColourPicture(kSide, kSide, 0);
-    for (int y = -kMarkerHalf; y < kMarkerHalf; ++y)
-    {
-        for (int x = -kMarkerHalf; x < kMarkerHalf; ++x)
-        {
-            const size_t at =
-                (static_cast<size_t>(kCentre + y) * kSide + static_cast<size_t>(kMarkerX + x)) * 3;
-            picture.pixels[at] = picture.pixels[at + 1] = picture.pixels[at + 2] = 255;
-        }
-    }
-    return picture;
-}
-
-struct Point
-{
-    float x, y;
-};
-
-// The centre of the red drawn, weighted by its level; none when nothing is red.
-std::optional<Point> RedCentroid(const Frame& frame)
-{
-    double sum = 0, x = 0, y = 0;
-    for (UINT row = 0; row < frame.height; ++row)
-    {
-        for (UINT column = 0; column < frame.width; ++column)
-        {
-            const int red = frame.Red(column, row);
-            sum += red;
-            x += double(red) * (column + 0.5);
-            y += double(red) * (row + 0.5);
-        }
-    }
-    if (sum == 0)
-        return std::nullopt;
-    return Point{float(x / sum), float(y / sum)};
-}
 
 template <class Effect>
 std::unique_ptr<Effect> Centred(int effectId)
@@ -117,17 +72,6 @@ std::unique_ptr<QN_BendFX> Bend(int mode, unsigned int aRaw)
     return bend;
 }
 
-using MakeEffect = std::function<std::unique_ptr<QN_FX_Constructor>()>;
-
-std::optional<Point> MarkerDrawnThrough(const TestDevice& device, const MakeEffect& make)
-{
-    ScreenView view;
-    EffectSlide built;
-    if (FAILED(
-            BuildPictureSlide(device.Device(), view, MarkerPicture(), {}, Objects(make()), built)))
-        return std::nullopt;
-    return RedCentroid(built.Draw(device));
-}
 } // namespace
 
 TEST(DistortionDraw, EachStandInMovesTheMarkerAsItSays)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace imagefx_device_test
 {
 namespace
@@ -186,6 +188,66 @@ void ExpectEffectFloats(QN_FX_Constructor& effect, const char* name,
         EXPECT_NEAR(read[i], value, 1e-5) << name << ", value " << i << " " << what;
         ++i;
     }
+}
+
+Picture MarkerPicture()
+{
+    Picture picture = ColourPicture(kMarkerSide, kMarkerSide, 0);
+    for (int y = -kMarkerHalf; y < kMarkerHalf; ++y)
+    {
+        for (int x = -kMarkerHalf; x < kMarkerHalf; ++x)
+        {
+            const size_t at = (static_cast<size_t>(kMarkerCentre + y) * kMarkerSide +
+                               static_cast<size_t>(kMarkerX + x)) *
+                              3;
+            picture.pixels[at] = picture.pixels[at + 1] = picture.pixels[at + 2] = 255;
+        }
+    }
+    return picture;
+}
+
+std::optional<Point> RedCentroid(const scene_test::Frame& frame)
+{
+    double sum = 0, x = 0, y = 0;
+    for (UINT row = 0; row < frame.height; ++row)
+    {
+        for (UINT column = 0; column < frame.width; ++column)
+        {
+            const int red = frame.Red(column, row);
+            sum += red;
+            x += double(red) * (column + 0.5);
+            y += double(red) * (row + 0.5);
+        }
+    }
+    if (sum == 0)
+        return std::nullopt;
+    return Point{float(x / sum), float(y / sum)};
+}
+
+std::optional<Point> MarkerDrawnThrough(const TestDevice& device, const MakeEffect& make,
+                                        const PrepareEffect& prepare)
+{
+    ScreenView view;
+    EffectSlide built;
+    if (FAILED(
+            BuildPictureSlide(device.Device(), view, MarkerPicture(), {}, Objects(make()), built)))
+        return std::nullopt;
+    if (prepare)
+        prepare(BuiltEffect(built, 0));
+    return RedCentroid(built.Draw(device));
+}
+
+void RunClockTo(QN_FX_Constructor& effect, float runningTime, unsigned int unitSpeedRaw)
+{
+    effect.speed.SetValue(unitSpeedRaw);
+    float t = 0.0f;
+    effect.AdvanceTime(t);
+    while (effect.speed.Total() < runningTime - 1e-6f)
+    {
+        t += std::min(MediaSpeedParam::kMaxStep, runningTime - effect.speed.Total());
+        effect.AdvanceTime(t);
+    }
+    effect.speed.SetValue(0);
 }
 
 scene_test::Frame EffectSlide::Draw(const TestDevice& device, float time)

@@ -9,7 +9,9 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tools/picture-maker/PngWriter.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace imagefx_device_test
@@ -129,6 +131,34 @@ std::vector<float> EffectFloats(QN_FX_Constructor& effect, const char* name, UIN
 // The effect's floats under the name are the expected ones, each within 1e-5.
 void ExpectEffectFloats(QN_FX_Constructor& effect, const char* name,
                         std::initializer_list<float> expected, const char* what = "");
+
+// The distortion tests' marker: an 8 x 8 white square on black, 32 pixels right of the middle
+// of a 256 x 256 picture, drawn on a target of that size.
+constexpr UINT kMarkerSide = 256;
+constexpr float kMarkerCentre = kMarkerSide / 2.0f;
+constexpr float kMarkerX = kMarkerCentre + 32.0f;
+constexpr int kMarkerHalf = 4;
+constexpr float kPositionTolerance = 2.0f;
+Picture MarkerPicture();
+
+struct Point
+{
+    float x, y;
+};
+
+// The centre of the red drawn, weighted by its level; none when nothing is red.
+std::optional<Point> RedCentroid(const scene_test::Frame& frame);
+
+using MakeEffect = std::function<std::unique_ptr<QN_FX_Constructor>()>;
+using PrepareEffect = std::function<void(QN_FX_Constructor&)>;
+// Where the marker lies once drawn through the effect made, after prepare had the built clone;
+// none when the slide could not be built or nothing red was drawn.
+std::optional<Point> MarkerDrawnThrough(const TestDevice& device, const MakeEffect& make,
+                                        const PrepareEffect& prepare = {});
+
+// The effect's clock run to the running time in steps the clock takes whole, at the raw speed
+// whose factor is 1, then stopped: the frame drawn next adds nothing to it.
+void RunClockTo(QN_FX_Constructor& effect, float runningTime, unsigned int unitSpeedRaw);
 
 // The clone inside the runtime object at the index of the slide's drawn objects.
 QN_FX_Constructor& BuiltEffect(const EffectSlide& built, size_t index);

@@ -1,12 +1,14 @@
 // The demo document's image effects, loaded by a render unit the way the saver loads it: every
 // effect finds the stand-in effect the document stores for it, and the water, the pattern
-// brushes and the fire the pictures they name.
+// brushes, the fire, the waterfall and the clouds the pictures they name.
 #include "tests/scene/SceneTestSupport.h"
 
 #include "imagefx/base/EffectRuntime.h"
 #include "imagefx/fire/FireEffect.h"
 #include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/sky/CloudEffect.h"
 #include "imagefx/water/WaterEffect.h"
+#include "imagefx/water/WaterfallEffect.h"
 #include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
@@ -51,6 +53,10 @@ TEST(DemoImageEffects, EveryEffectFindsItsStoredEffectAndPictures)
                 EXPECT_TRUE(fire->PatternTexture()) << "picture 93 is not stored";
                 EXPECT_TRUE(fire->NoiseTexture()) << "picture 8 is not stored";
             }
+            if (const auto* falls = dynamic_cast<const QN_WaterfallFX*>(&effect))
+                EXPECT_TRUE(falls->NoiseTexture()) << "the waterfall's noise 8 is not stored";
+            if (const auto* clouds = dynamic_cast<const QN_CloudFX*>(&effect))
+                EXPECT_TRUE(clouds->CloudTexture()) << "the cloud picture is not stored";
             if (const auto* brush = dynamic_cast<const QN_PatternBrush*>(&effect))
             {
                 ++brushes;
@@ -63,7 +69,7 @@ TEST(DemoImageEffects, EveryEffectFindsItsStoredEffectAndPictures)
             }
         }
     }
-    EXPECT_EQ(effects, 14u) << "every image effect of the demo";
+    EXPECT_EQ(effects, 21u) << "every image effect of the demo";
     EXPECT_EQ(waters, 1u);
     EXPECT_EQ(brushes, 2u) << "a pattern brush of each class";
 }

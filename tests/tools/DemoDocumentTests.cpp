@@ -11,7 +11,9 @@
 #include "imagefx/layers/LakeLayer.h"
 #include "imagefx/layers/UnderwaterLayer.h"
 #include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/sky/CloudEffect.h"
 #include "imagefx/water/WaterEffect.h"
+#include "imagefx/water/WaterfallEffect.h"
 #include "particles/generators/GeneratorBase.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
@@ -175,6 +177,10 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
                 pictures.insert(fire->patternLink.Value());
                 pictures.insert(fire->noiseLink.Value());
             }
+            if (const auto* falls = dynamic_cast<const QN_WaterfallFX*>(object.get()))
+                pictures.insert(falls->noiseLink.Value());
+            if (const auto* clouds = dynamic_cast<const QN_CloudFX*>(object.get()))
+                pictures.insert(clouds->cloudLink.Value());
         }
         for (const auto& object : slide->SwitchedList())
         {

@@ -482,3 +482,23 @@ TEST(BuiltinPictureDrawing, FlamesRiseFromABrightBottomAndTileAcross)
     const Steps steps = ChannelSteps(flames, 0, false);
     EXPECT_LE(steps.seam, steps.inside) << "the left and right edges join";
 }
+
+TEST(BuiltinPictureDrawing, CloudsArePuffsInAClearSkyAndTileBothWays)
+{
+    const Picture clouds = BuiltinPictures::Clouds();
+    ASSERT_TRUE(clouds.IsConsistent());
+    ASSERT_EQ(clouds.channels, 1u);
+    ASSERT_EQ(clouds.height, clouds.width);
+    const Steps steps = ChannelSteps(clouds, 0, true);
+    EXPECT_LE(steps.seam, steps.inside) << "the wrap-round is no steeper than any step inside";
+    size_t clear = 0, whole = 0;
+    for (const uint8_t grey : clouds.pixels)
+    {
+        clear += grey == 0 ? 1 : 0;
+        whole += grey == 255 ? 1 : 0;
+    }
+    const size_t count = clouds.pixels.size();
+    EXPECT_GT(clear, count / 10) << "too little clear sky between the clouds";
+    EXPECT_GT(whole, count / 20) << "no cloud is dense anywhere";
+    EXPECT_LT(clear + whole, count * 9 / 10) << "clouds without soft edges";
+}

@@ -984,7 +984,7 @@ void StoreUnnamedEffects(StoredResourceManager& stored, const DemoResources& res
     }
 }
 
-// The stand-in effects given and the module's pictures, each under its link.
+// The stand-in effects given and the image effects' pictures, each under its link.
 void StoreResources(StoredResourceManager& stored, const DemoResources& resources)
 {
     StoreUnnamedEffects(stored, resources);
@@ -992,11 +992,8 @@ void StoreResources(StoredResourceManager& stored, const DemoResources& resource
         StoreEffect(stored, effect, resources);
     for (const DemoEffectLink& effect : DemoEffectLinks())
         StoreEffect(stored, effect, resources);
-    for (const DemoModulePicture& picture : DemoModulePictures())
-    {
-        const FileLinkValue link{kModule, picture.id};
-        StoreBytes(stored, link, BlobFor(link), picture.png);
-    }
+    for (const DemoStoredPicture& picture : DemoStoredPictures())
+        StoreBytes(stored, picture.link, BlobFor(picture.link), picture.png);
 }
 
 // The slides of the demo, in order.

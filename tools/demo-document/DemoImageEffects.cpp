@@ -1,8 +1,10 @@
 #include "tools/demo-document/DemoImageEffects.h"
 
 #include "document/timelines/RandomTimeLine.h"
+#include "imagefx/distortions/AmbervaneEffects.h"
 #include "imagefx/distortions/BendEffect.h"
 #include "imagefx/distortions/ExpandEffect.h"
+#include "imagefx/distortions/LineDistortions.h"
 #include "imagefx/distortions/RadialWaveEffect.h"
 #include "imagefx/distortions/RotationEffect.h"
 #include "imagefx/fire/FireEffect.h"
@@ -12,7 +14,9 @@
 #include "imagefx/motion/MoveEffect.h"
 #include "imagefx/pattern/BackgroundCopy.h"
 #include "imagefx/pattern/PatternBrush.h"
+#include "imagefx/sky/CloudEffect.h"
 #include "imagefx/water/WaterEffect.h"
+#include "imagefx/water/WaterfallEffect.h"
 #include "imagefx/waves/DirectionalWaves.h"
 #include "imagefx/waves/UnderwaterWobble.h"
 #include "show/slides/SlideContainer.h"
@@ -27,6 +31,17 @@ constexpr int64_t kEffectStamp = 1700000000;
 const FileLinkValue kRotationLink = {u"C:\\Quorrix\\Demo\\rotation.fxo", kEffectStamp};
 const FileLinkValue kBendLink = {u"C:\\Quorrix\\Demo\\bend.fxo", kEffectStamp};
 const FileLinkValue kDayToNightLink = {u"C:\\Quorrix\\Demo\\day_to_night.fxo", kEffectStamp};
+const FileLinkValue kPerspectiveLink = {u"C:\\Quorrix\\Demo\\perspective.fxo", kEffectStamp};
+const FileLinkValue kStretchLink = {u"C:\\Quorrix\\Demo\\stretch.fxo", kEffectStamp};
+const FileLinkValue kLinearLink = {u"C:\\Quorrix\\Demo\\ambervane_linear.fxo", kEffectStamp};
+const FileLinkValue kRadialLink = {u"C:\\Quorrix\\Demo\\ambervane_radial.fxo", kEffectStamp};
+const FileLinkValue kVorticalLink = {u"C:\\Quorrix\\Demo\\ambervane_vortical.fxo", kEffectStamp};
+const FileLinkValue kWaterfallLink = {u"C:\\Quorrix\\Demo\\waterfall.fxo", kEffectStamp};
+const FileLinkValue kCloudLink = {u"C:\\Quorrix\\Demo\\cloud.fxo", kEffectStamp};
+const FileLinkValue kCloudPicture = {u"C:\\Quorrix\\Demo\\clouds.png", kEffectStamp};
+// Angles of the direction-based effects: 90 points up the picture, 270 down.
+constexpr unsigned int kUp = 90;
+constexpr unsigned int kDown = 270;
 constexpr int kPostProcess = 1;
 // The waveform modes of the expand and bend effects.
 constexpr int kSineMode = 3;
@@ -141,6 +156,110 @@ std::unique_ptr<QN_RotationFX> Turn(const D3DXVECTOR3& centre)
     return turn;
 }
 
+// The effect's grid over the whole picture of width x height pixels.
+template <class Effect>
+std::unique_ptr<Effect> Covering(const char16_t* name, const FileLinkValue& effectLink, float width,
+                                 float height)
+{
+    auto effect = Named<Effect>(name);
+    effect->effectLink.SetValueQuietly(effectLink);
+    effect->quad.SetCentred(width, height, D3DXVECTOR3(width / 2, height / 2, 0.0f));
+    return effect;
+}
+
+// Heat shimmering over the sand: the picture sways a little up and down.
+std::unique_ptr<QN_AmbervaneLinear> Heat(float width, float height)
+{
+    auto heat = Covering<QN_AmbervaneLinear>(u"Heat", kLinearLink, width, height);
+    heat->amount.SetValue(4);
+    heat->angle.SetValue(kUp);
+    heat->speed.SetValue(30);
+    return heat;
+}
+
+// The tower leaning back and forth about its upright axis.
+std::unique_ptr<QN_PerspectiveFX> Lean(const D3DXVECTOR3& centre)
+{
+    auto lean = Named<QN_PerspectiveFX>(u"Lean");
+    lean->effectMode.value = kPostProcess;
+    lean->effectLink.SetValueQuietly(kPerspectiveLink);
+    lean->centre.value = centre;
+    lean->axes.SetValue(kUp);
+    lean->mode.value = kSineMode;
+    lean->tiltA.SetValue(150);
+    lean->tiltB.SetValue(150);
+    lean->speed.SetValue(40);
+    return lean;
+}
+
+// Water falling down the cliff left of the tower, over a drifting noise.
+std::unique_ptr<QN_WaterfallFX> Falls(float height)
+{
+    auto falls = Named<QN_WaterfallFX>(u"Falls");
+    falls->effectLink.SetValueQuietly(kWaterfallLink);
+    falls->quad.SetCentred(80, height, D3DXVECTOR3(80, height / 2, 0.0f));
+    falls->angle.SetValue(kDown);
+    falls->amount.SetValue(150);
+    falls->layerCount.value = 3;
+    falls->baseColour.value = 0x503820;
+    falls->translucencyFactor.SetValue(40);
+    falls->threshold.SetValue(500);
+    falls->noiseAmplitude.SetValue(60);
+    falls->noiseLink.SetValueQuietly({kModule, QN_FireFX::kBuiltinNoiseId});
+    falls->speed.SetValue(50);
+    return falls;
+}
+
+// The tiles whirling in a turned ellipse about the middle.
+std::unique_ptr<QN_AmbervaneVortical> Whirl(float width, float height)
+{
+    auto whirl = Covering<QN_AmbervaneVortical>(u"Whirl", kVorticalLink, width, height);
+    whirl->centre.value = D3DXVECTOR3(width / 2, height / 2, 0.0f);
+    whirl->amplitude.SetValue(80);
+    whirl->ellipseDeformation.SetValue(400);
+    whirl->frameAngle.value = 30;
+    whirl->speed.SetValue(20);
+    return whirl;
+}
+
+// Grey-blue clouds drifting across the top of the sky.
+std::unique_ptr<QN_CloudFX> Clouds(float width, float height)
+{
+    auto clouds = Named<QN_CloudFX>(u"Clouds");
+    clouds->effectLink.SetValueQuietly(kCloudLink);
+    clouds->quad.SetCentred(width, height / 2, D3DXVECTOR3(width / 2, height / 4, 0.0f));
+    clouds->cloudLink.SetValueQuietly(kCloudPicture);
+    clouds->firstColour.value = 0x705848;
+    clouds->secondColour.value = 0xF0E8E0;
+    clouds->density.SetValue(35);
+    clouds->angle.SetValue(180);
+    clouds->speed.SetValue(30);
+    return clouds;
+}
+
+// Space breathing out from the middle of the flight.
+std::unique_ptr<QN_AmbervaneRadial> Pulse(float width, float height)
+{
+    auto pulse = Covering<QN_AmbervaneRadial>(u"Pulse", kRadialLink, width, height);
+    pulse->centre.value = D3DXVECTOR3(width / 2, height / 2, 0.0f);
+    pulse->amplitude.SetValue(8);
+    pulse->axisFlag.value = 1;
+    pulse->speed.SetValue(40);
+    return pulse;
+}
+
+// Space stretching away from its horizon and back.
+std::unique_ptr<QN_StretchFX> Widen(float width, float height)
+{
+    auto widen = Covering<QN_StretchFX>(u"Widen", kStretchLink, width, height);
+    widen->centre.value = D3DXVECTOR3(width / 2, height / 2, 0.0f);
+    widen->mode.value = kSineMode;
+    widen->amountA.SetValue(15);
+    widen->amountB.SetValue(10);
+    widen->speed.SetValue(20);
+    return widen;
+}
+
 // The last added is drawn first.
 void Add(QN_SlideContainer* slide, std::unique_ptr<QN_ABObj_Constructor> object)
 {
@@ -167,14 +286,22 @@ const std::vector<DemoEffectLink>& DemoEffectLinks()
         {"picture_move", {kModule, QN_MoveFX::kBuiltInEffectId}},
         // The underwater layer's wobble.
         {"underwater_wobble", {kModule, QN_UnderwaterFX::kBuiltInEffectId}},
+        {"perspective", kPerspectiveLink},
+        {"stretch", kStretchLink},
+        {"ambervane_linear", kLinearLink},
+        {"ambervane_radial", kRadialLink},
+        {"ambervane_vortical", kVorticalLink},
+        {"waterfall", kWaterfallLink},
+        {"cloud", kCloudLink},
     };
     return links;
 }
 
-std::vector<DemoModulePicture> DemoModulePictures()
+std::vector<DemoStoredPicture> DemoStoredPictures()
 {
-    return {{QN_FireFX::kBuiltinNoiseId, PngWriter::Encode(BuiltinPictures::Noise())},
-            {QN_FireFX::kBuiltinPatternId, PngWriter::Encode(BuiltinPictures::Flames())}};
+    return {{{kModule, QN_FireFX::kBuiltinNoiseId}, PngWriter::Encode(BuiltinPictures::Noise())},
+            {{kModule, QN_FireFX::kBuiltinPatternId}, PngWriter::Encode(BuiltinPictures::Flames())},
+            {kCloudPicture, PngWriter::Encode(BuiltinPictures::Clouds())}};
 }
 
 void AddDemoImageEffects(QN_SlideShow_Light& show)
@@ -189,7 +316,63 @@ void AddDemoImageEffects(QN_SlideShow_Light& show)
     Add(tiles, Twist(D3DXVECTOR3(200, 200, 0)));
     Add(tiles, Swell(D3DXVECTOR3(200, 200, 0)));
     Add(FindSlide(show, u"Aurora"), Turn(D3DXVECTOR3(320, 120, 0)));
+    Add(dunes, Heat(800, 400));
+    QN_SlideContainer* lighthouse = FindSlide(show, u"Lighthouse");
+    Add(lighthouse, Falls(600));
+    Add(lighthouse, Lean(D3DXVECTOR3(200, 300, 0)));
+    Add(tiles, Whirl(400, 400));
+    Add(FindSlide(show, u"Aurora"), Clouds(640, 360));
+    QN_SlideContainer* space = FindSlide(show, u"Starfield");
+    Add(space, Pulse(800, 600));
+    Add(space, Widen(800, 600));
 }
+
+namespace
+{
+void AddEveryLineAndAmbervaneEffect(QN_SlideContainer& slide, float w, float h)
+{
+    auto lean = Lean(D3DXVECTOR3(w / 2, h / 2, 1.0f));
+    lean->strength.SetValue(2);
+    lean->effectMode.value = 0;
+    lean->quad.SetCentred(w, h, D3DXVECTOR3(w / 2, h / 2, 0.0f));
+    Add(&slide, std::move(lean));
+    auto widen = Widen(w, h);
+    widen->axes.SetValue(30);
+    widen->effectMode.value = kPostProcess;
+    Add(&slide, std::move(widen));
+    auto heat = Heat(w, h);
+    heat->effectMode.value = kPostProcess;
+    heat->phase.SetValue(25);
+    Add(&slide, std::move(heat));
+    auto pulse = Pulse(w, h);
+    pulse->axisFlag.value = 0;
+    Add(&slide, std::move(pulse));
+    auto whirl = Whirl(w, h);
+    whirl->sign.value = 1;
+    whirl->effectMode.value = kPostProcess;
+    Add(&slide, std::move(whirl));
+}
+
+void AddEveryWaterAndSkyEffect(QN_SlideContainer& slide, float w, float h)
+{
+    auto falls = Falls(h);
+    falls->fourthValue.SetValue(5);
+    falls->drawingSwitch.value = 1;
+    falls->effectMode.value = kPostProcess;
+    Add(&slide, std::move(falls));
+    auto clouds = Clouds(w, h);
+    clouds->secondLink.SetValueQuietly({kModule, QN_FireFX::kBuiltinNoiseId});
+    clouds->threshold.SetValue(10);
+    clouds->transform.a.SetValue(50);
+    clouds->transform.b.SetValue(4);
+    clouds->transform.c.SetValue(20);
+    clouds->transform.flip.value = 1;
+    clouds->transform.d.SetValue(3);
+    clouds->transform.e.SetValue(6);
+    clouds->effectMode.value = kPostProcess;
+    Add(&slide, std::move(clouds));
+}
+} // namespace
 
 void AddEveryImageEffect(QN_SlideContainer& slide, uint32_t width, uint32_t height)
 {
@@ -225,4 +408,6 @@ void AddEveryImageEffect(QN_SlideContainer& slide, uint32_t width, uint32_t heig
     turn->timing.timeMode.value = 1;
     turn->effectMode.value = kPostProcess;
     Add(&slide, std::move(turn));
+    AddEveryLineAndAmbervaneEffect(slide, w, h);
+    AddEveryWaterAndSkyEffect(slide, w, h);
 }

@@ -19,13 +19,14 @@ struct DemoEffectLink
 };
 const std::vector<DemoEffectLink>& DemoEffectLinks();
 
-// A stand-in picture of "common_res.dll", drawn by the picture maker, as a PNG.
-struct DemoModulePicture
+// A picture the image effects read, drawn by the picture maker, as a PNG, and the link it is
+// stored under: a stand-in of "common_res.dll" under its id, or one of ours under its path.
+struct DemoStoredPicture
 {
-    int id;
+    FileLinkValue link;
     std::vector<uint8_t> png;
 };
-std::vector<DemoModulePicture> DemoModulePictures();
+std::vector<DemoStoredPicture> DemoStoredPictures();
 
 // Puts the image effects on the demo show's slides, found by their names.
 void AddDemoImageEffects(QN_SlideShow_Light& show);

@@ -335,6 +335,21 @@ double ValueNoise(double u, double v, uint32_t cells, uint32_t octave)
     return top * (1 - fy) + bottom * fy;
 }
 
+// Four octaves of value noise on lattices of 4 to 32 cells, so the sum tiles both ways; lattices
+// of another seed give another picture.
+double OctaveNoise(double u, double v, uint32_t seed)
+{
+    constexpr uint32_t kCells[] = {4, 8, 16, 32};
+    constexpr double kWeights[] = {0.5, 0.25, 0.15, 0.1};
+    double value = 0.0;
+    for (uint32_t octave = 0; octave < 4; ++octave)
+        value += kWeights[octave] * ValueNoise(u, v, kCells[octave], seed + octave);
+    return value;
+}
+
+// The cloud picture's lattices, apart from the noise picture's.
+constexpr uint32_t kCloudLatticeSeed = 4;
+
 // Each a whole number of cycles across, so the tongues' heights join at the side.
 constexpr PlaneWave kTongues[] = {
     {5, 0, 0.16, 0.0},
@@ -346,19 +361,31 @@ constexpr PlaneWave kTongues[] = {
 
 Picture BuiltinPictures::Noise()
 {
-    constexpr uint32_t kCells[] = {4, 8, 16, 32};
-    constexpr double kWeights[] = {0.5, 0.25, 0.15, 0.1};
     Picture picture{kNoiseSide, kNoiseSide, 1, {}};
     picture.pixels.reserve(size_t(kNoiseSide) * kNoiseSide);
     for (uint32_t y = 0; y < kNoiseSide; ++y)
     {
         for (uint32_t x = 0; x < kNoiseSide; ++x)
+            picture.pixels.push_back(
+                ChannelByte(OctaveNoise(double(x) / kNoiseSide, double(y) / kNoiseSide, 0)));
+    }
+    return picture;
+}
+
+Picture BuiltinPictures::Clouds()
+{
+    Picture picture{kCloudSide, kCloudSide, 1, {}};
+    picture.pixels.reserve(size_t(kCloudSide) * kCloudSide);
+    for (uint32_t y = 0; y < kCloudSide; ++y)
+    {
+        for (uint32_t x = 0; x < kCloudSide; ++x)
         {
-            const double u = double(x) / kNoiseSide, v = double(y) / kNoiseSide;
-            double value = 0.0;
-            for (uint32_t octave = 0; octave < 4; ++octave)
-                value += kWeights[octave] * ValueNoise(u, v, kCells[octave], octave);
-            picture.pixels.push_back(ChannelByte(value));
+            const double value =
+                OctaveNoise(double(x) / kCloudSide, double(y) / kCloudSide, kCloudLatticeSeed);
+            // Clear sky below 0.4, whole cloud above 0.58, soft edges between: about a fifth
+            // of the picture each way.
+            const double t = std::clamp((value - 0.4) / 0.18, 0.0, 1.0);
+            picture.pixels.push_back(ChannelByte(Smooth(t)));
         }
     }
     return picture;

@@ -12,6 +12,7 @@ public:
     static constexpr uint32_t kWaveSide = 512;
     static constexpr uint32_t kNoiseSide = 128;
     static constexpr uint32_t kFlamesSide = 128;
+    static constexpr uint32_t kCloudSide = 256;
 
     // "DDS" 5, the splash and the default layer picture: a glowing orb with a golden ring on a
     // deep blue ground, RGB.
@@ -70,4 +71,8 @@ public:
     // bright bottom row into a black top, their heights whole cycles across so that the
     // picture tiles from left to right.
     static Picture Flames();
+
+    // The demo's cloud picture, stored under a path of ours: grey puffs of four octaves of value
+    // noise, clear sky between them, tiling both ways without a seam.
+    static Picture Clouds();
 };

@@ -26,6 +26,7 @@ const NamedPicture kPictures[] = {
     {"glass_stand.png", BuiltinPictures::GlassStand},
     {"noise.png", BuiltinPictures::Noise},
     {"flames.png", BuiltinPictures::Flames},
+    {"clouds.png", BuiltinPictures::Clouds},
 };
 
 bool WritePng(const std::string& path, const Picture& picture)
