@@ -232,14 +232,19 @@ std::optional<Point> MarkerDrawnThrough(const TestDevice& device, const MakeEffe
     if (FAILED(
             BuildPictureSlide(device.Device(), view, MarkerPicture(), {}, Objects(make()), built)))
         return std::nullopt;
-    if (prepare)
-        prepare(BuiltEffect(built, 0));
+    if (!prepare)
+        return RedCentroid(built.Draw(device));
+    // The first frame starts the slide, which restarts its objects' clocks: what prepare sets
+    // must come after it.
+    built.Draw(device);
+    prepare(BuiltEffect(built, 0));
     return RedCentroid(built.Draw(device));
 }
 
 void RunClockTo(QN_FX_Constructor& effect, float runningTime, unsigned int unitSpeedRaw)
 {
     effect.speed.SetValue(unitSpeedRaw);
+    effect.speed.ResetClock();
     float t = 0.0f;
     effect.AdvanceTime(t);
     while (effect.speed.Total() < runningTime - 1e-6f)

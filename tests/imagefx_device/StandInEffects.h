@@ -151,13 +151,15 @@ std::optional<Point> RedCentroid(const scene_test::Frame& frame);
 
 using MakeEffect = std::function<std::unique_ptr<QN_FX_Constructor>()>;
 using PrepareEffect = std::function<void(QN_FX_Constructor&)>;
-// Where the marker lies once drawn through the effect made, after prepare had the built clone;
-// none when the slide could not be built or nothing red was drawn.
+// Where the marker lies once drawn through the effect made; with prepare, in the second frame,
+// prepare having had the built clone after the first (which restarts the clocks). None when the
+// slide could not be built or nothing red was drawn.
 std::optional<Point> MarkerDrawnThrough(const TestDevice& device, const MakeEffect& make,
                                         const PrepareEffect& prepare = {});
 
-// The effect's clock run to the running time in steps the clock takes whole, at the raw speed
-// whose factor is 1, then stopped: the frame drawn next adds nothing to it.
+// The effect's clock run from 0 to the running time in steps the clock takes whole, at the raw
+// speed whose factor is 1, then stopped: the frame drawn next adds nothing to it. The slide's
+// start restarts the clock, so this belongs after the first frame.
 void RunClockTo(QN_FX_Constructor& effect, float runningTime, unsigned int unitSpeedRaw);
 
 // The clone inside the runtime object at the index of the slide's drawn objects.

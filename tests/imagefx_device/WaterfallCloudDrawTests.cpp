@@ -25,6 +25,9 @@ const FileLinkValue kNoise = {u"C:\\Test\\noise.png", 1};
 // COLORREF 0x00BBGGRR.
 constexpr COLORREF kDarkBlue = 0x400000;
 constexpr COLORREF kGreen = 0x00FF00;
+// A value no pass of the waterfall sends.
+constexpr float kUnset = -7.0f;
+const float kUnsent[3] = {kUnset, kUnset, kUnset};
 
 // Over the left half of the picture, or all of it.
 template <class Effect>
@@ -72,14 +75,16 @@ struct DrawCase
     uint32_t left, right;
 };
 
-// The effect over a grey picture, its clock at a quarter of its running time's unit.
-void ExpectDrawn(const TestDevice& device, uint32_t grey, const DrawCase& c)
+// The effect over a picture of one colour (0xRRGGBB), drawn again once its clock is at a
+// quarter of its running time's unit.
+void ExpectDrawn(const TestDevice& device, uint32_t rgb, const DrawCase& c)
 {
     ScreenView view;
     EffectSlide built;
-    ASSERT_EQ(BuildPictureSlide(device.Device(), view, ColourPicture(kSide, kSide, grey),
+    ASSERT_EQ(BuildPictureSlide(device.Device(), view, ColourPicture(kSide, kSide, rgb),
                                 {{kWhiteCloud, 16, 16, 0xFFFFFFFFu}}, Objects(c.make()), built),
               S_OK);
+    built.Draw(device);
     RunClockTo(BuiltEffect(built, 0), 0.25f, kWaterfallUnitSpeed);
     const Frame frame = built.Draw(device);
     ExpectColour(frame, kSide / 4, c.left, c.fault);
@@ -107,7 +112,7 @@ TEST(WaterfallCloudDraw, WaterfallLaysItsColourLayersOverThePicture)
          [] { return Waterfall(2, 1, true); }, 0x8080B0, 0x808080},
     };
     for (const DrawCase& c : cases)
-        ExpectDrawn(device, 0x80, c);
+        ExpectDrawn(device, 0x808080, c);
 }
 
 // A white cloud at density 1 and threshold 1 is opaque: the second colour over the quad.
@@ -125,9 +130,11 @@ TEST(WaterfallCloudDraw, CloudCoversItsQuadByItsDensity)
          [] { return Cloud(50, 1, true); }, 0x00FF00, 0x00FF00},
     };
     for (const DrawCase& c : cases)
-        ExpectDrawn(device, 0x64, c);
+        ExpectDrawn(device, 0x646464, c);
 }
 
+// The three waterfalls share the stand-in's compiled effect: before each one draws, whatever its
+// passes would send is put out of reach, so that what is read back is its own.
 TEST(WaterfallCloudDraw, WaterfallRunsOnlyThePassesItHas)
 {
     TestDevice device(kSide, kSide);
@@ -140,34 +147,50 @@ TEST(WaterfallCloudDraw, WaterfallRunsOnlyThePassesItHas)
     auto switched = Waterfall(2, 0, false);
     switched->drawingSwitch.value = 1;
     ASSERT_EQ(BuildPictureSlide(
-                  device.Device(), view, ColourPicture(kSide, kSide, 0x80),
+                  device.Device(), view, ColourPicture(kSide, kSide, 0x808080),
                   {{kNoise, 16, 16, 0xFF808080u}},
                   Objects(std::move(noisy), Waterfall(2, 0, false), std::move(switched)), built),
               S_OK);
-    for (size_t i = 0; i < 3; ++i)
-        RunClockTo(BuiltEffect(built, i), 0.25f, kWaterfallUnitSpeed);
     built.Draw(device);
+    QN_2D_Light& layer = *built.slide->Layer();
+    const auto drawAfresh = [&](size_t index) -> QN_FX_Constructor& {
+        QN_FX_Constructor& effect = BuiltEffect(built, index);
+        RunClockTo(effect, 0.25f, kWaterfallUnitSpeed);
+        EffectHolder& compiled = effect.CompiledEffect();
+        if (compiled)
+        {
+            compiled->SetFloatArray("noise_shift", kUnsent, 2);
+            compiled->SetFloat("noise_amplitude", kUnsent[0]);
+            compiled->SetFloatArray("base_color", kUnsent, 3);
+            compiled->SetFloatArray("shift", kUnsent, 2);
+            compiled->SetFloat("transluency", kUnsent[0]);
+            compiled->SetTexture("Background", nullptr);
+        }
+        ApplyInScene(device, effect, layer);
+        return effect;
+    };
 
-    QN_FX_Constructor& noise = BuiltEffect(built, 0);
+    QN_FX_Constructor& noise = drawAfresh(0);
     ExpectEffectFloats(noise, "noise_shift", {-0.025f, 0.0f}, "the noise pass ran");
     ExpectEffectFloats(noise, "noise_amplitude", {0.001f}, "raw 10");
-    ExpectEffectFloats(noise, "base_color", {0, 0, 0}, "no layers: no colour pass");
+    ExpectEffectFloats(noise, "base_color", {kUnset, kUnset, kUnset}, "no layers: no colour pass");
     ASSERT_TRUE(static_cast<QN_WaterfallFX&>(noise).NoiseTexture()) << "the noise picture";
 
-    QN_FX_Constructor& layers = BuiltEffect(built, 1);
-    ExpectEffectFloats(layers, "noise_shift", {0.0f, 0.0f}, "raw noise 0: no noise pass");
+    QN_FX_Constructor& layers = drawAfresh(1);
+    ExpectEffectFloats(layers, "noise_shift", {kUnset, kUnset}, "raw noise 0: no noise pass");
     ExpectEffectFloats(layers, "base_color", {0, 0, 0.2509804f}, "the colour pass ran");
     ExpectEffectFloats(layers, "shift", {-0.3f, 0.0f}, "the last layer: 3/4 of 0.4 along -d");
     ExpectEffectFloats(layers, "transluency", {0.5f});
 
-    QN_FX_Constructor& quiet = BuiltEffect(built, 2);
+    QN_FX_Constructor& quiet = drawAfresh(2);
     IDirect3DBaseTexture9* background = nullptr;
     ASSERT_TRUE(quiet.CompiledEffect());
     ASSERT_TRUE(SUCCEEDED(quiet.CompiledEffect()->GetTexture("Background", &background)));
     EXPECT_TRUE(background) << "the switch still sets the textures";
     if (background)
         background->Release();
-    ExpectEffectFloats(quiet, "transluency", {0.0f}, "and draws no layer");
+    ExpectEffectFloats(quiet, "noise_shift", {kUnset, kUnset}, "and runs no noise pass");
+    ExpectEffectFloats(quiet, "transluency", {kUnset}, "and draws no layer");
 }
 
 TEST(WaterfallCloudDraw, CloudSendsItsDriftAndPlace)
@@ -181,10 +204,11 @@ TEST(WaterfallCloudDraw, CloudSendsItsDriftAndPlace)
     cloud->transform.c.SetValue(30);
     auto missing = Cloud(50, 0, true);
     missing->cloudLink.SetValueQuietly({u"C:\\Test\\none.png", 1});
-    ASSERT_EQ(BuildPictureSlide(device.Device(), view, ColourPicture(kSide, kSide, 0x64),
+    ASSERT_EQ(BuildPictureSlide(device.Device(), view, ColourPicture(kSide, kSide, 0x646464),
                                 {{kWhiteCloud, 16, 16, 0xFFFFFFFFu}},
                                 Objects(std::move(cloud), std::move(missing)), built),
               S_OK);
+    built.Draw(device);
     // Speed raw 1000 is a factor of 1 at the cloud's speed scale 0.001.
     RunClockTo(BuiltEffect(built, 0), 0.25f, 1000);
     built.Draw(device);
