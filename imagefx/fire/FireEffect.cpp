@@ -5,6 +5,7 @@
 #include "document/params/ParamRecords.h"
 #include "document/resources/DocumentSlot.h"
 #include "imagefx/base/EffectParameters.h"
+#include "imagefx/base/EmbeddedEffect.h"
 #include "show/view/ScreenView.h"
 
 namespace
@@ -113,6 +114,11 @@ bool QN_FireFX::Read(InArchive& archive, int version)
     }
     int baseVersion = 0;
     return archive.ReadRecordHeader(baseVersion) && QN_FX_Constructor::Read(archive, baseVersion);
+}
+
+std::unique_ptr<QN_FireFX> ReadFireFX(InArchive& archive)
+{
+    return ReadEmbeddedEffect<QN_FireFX>(archive);
 }
 
 void QN_FireFX::Attach(TextureHolder& mask)

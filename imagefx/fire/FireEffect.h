@@ -8,6 +8,8 @@
 #include "document/params/ColourParams.h"
 #include "imagefx/base/ImageEffect.h"
 
+#include <memory>
+
 // What ApplyEffect sends of the colours at an intensity I.
 struct FireColourValues
 {
@@ -102,3 +104,6 @@ struct FireScroll
     float c11[2], c12[2], c13[2];
 };
 FireScroll FireScrollAt(float runningTime);
+
+// The flame layer's embedded record (ReadEmbeddedEffect); null when the stream fails.
+std::unique_ptr<QN_FireFX> ReadFireFX(InArchive& archive);

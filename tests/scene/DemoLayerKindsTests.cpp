@@ -4,6 +4,7 @@
 
 #include "document/device/DocResManager.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "imagefx/layers/FlameLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
 #include "imagefx/layers/UnderwaterLayer.h"
@@ -57,6 +58,41 @@ Kind* PlayIntoKind(MonitorScene& scene, float& time, float shownFor)
             return kind;
     }
     return nullptr;
+}
+
+// The slides before the first one of the kind are passed in coarse steps, each of which changes
+// at most one slide, until the one before it shows; false when no slide is of the kind or the
+// show never gets there.
+template <typename Kind>
+bool PlayToTheSlideBefore(MonitorScene& scene, float& time)
+{
+    // The first frame shows the splash, the second loads the document.
+    if (!PlayUntil(scene, time, 0.1f) || !scene.Show())
+        return false;
+    const SlideList& slides = scene.Show()->Slides();
+    size_t index = 0;
+    while (index < slides.size() && !dynamic_cast<Kind*>(slides[index]->Layer()))
+        ++index;
+    if (index == 0 || index == slides.size())
+        return false;
+    while (time < 120.0f && scene.Show()->CurrentSlide() != slides[index - 1].Get())
+    {
+        if (!PlayUntil(scene, time, time + 0.5f, 0.5f))
+            return false;
+    }
+    return time < 120.0f;
+}
+
+// Pixels of the rows from first to last (not included) whose red is above the level.
+int RedPixels(const Frame& frame, UINT first, UINT last, int level)
+{
+    int count = 0;
+    for (UINT y = first; y < last; ++y)
+    {
+        for (UINT x = 0; x < frame.width; ++x)
+            count += frame.Red(x, y) > level;
+    }
+    return count;
 }
 } // namespace
 
@@ -160,20 +196,8 @@ TEST(DemoLayerKinds, TheReefSlideWobbles)
     MonitorScene scene;
     scene.MakeCurrent(device.Device());
     float time = 0.0f;
-    // The slides before the reef are passed in coarse steps, each of which changes at most one
-    // slide, until the one before it shows; then the reef is played in frames until it has
-    // faded in.
-    // The first frame shows the splash, the second loads the document.
-    ASSERT_TRUE(PlayUntil(scene, time, 0.1f));
-    ASSERT_TRUE(scene.Show());
-    const SlideList& slides = scene.Show()->Slides();
-    size_t reefIndex = 0;
-    while (reefIndex < slides.size() && !dynamic_cast<FakeUndervater*>(slides[reefIndex]->Layer()))
-        ++reefIndex;
-    ASSERT_TRUE(reefIndex > 0 && reefIndex < slides.size())
+    ASSERT_TRUE(PlayToTheSlideBefore<FakeUndervater>(scene, time))
         << "no slide of the demo is under water";
-    while (time < 120.0f && scene.Show()->CurrentSlide() != slides[reefIndex - 1].Get())
-        ASSERT_TRUE(PlayUntil(scene, time, time + 0.5f, 0.5f));
     FakeUndervater* reef = PlayIntoKind<FakeUndervater>(scene, time, 1.0f);
     ASSERT_TRUE(reef) << "the reef slide never came";
     ASSERT_TRUE(reef->Effect().CompiledEffect()) << "the wobble has no compiled effect";
@@ -188,4 +212,26 @@ TEST(DemoLayerKinds, TheReefSlideWobbles)
     EXPECT_GT(moved, static_cast<int>(kWidth * kHeight / 20)) << "the water stands still";
     const uint32_t centre = second.At(kWidth / 2, kHeight / 3);
     EXPECT_GT(centre & 0xFF, (centre >> 16) & 0xFF) << "the reef's blue-green water is not shown";
+}
+
+// The hearth's bricks and embers are dark (red at most 115): what burns bright is the fire,
+// over the lower 65 % of the picture and no higher.
+TEST(DemoLayerKinds, TheHearthSlideBurns)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+    ASSERT_TRUE(PlayToTheSlideBefore<QN_FlameLight>(scene, time)) << "no slide of the demo burns";
+    QN_FlameLight* hearth = PlayIntoKind<QN_FlameLight>(scene, time, 1.5f);
+    ASSERT_TRUE(hearth) << "the hearth slide never came";
+    ASSERT_TRUE(hearth->Fire().CompiledEffect()) << "the fire has no compiled effect";
+    EXPECT_TRUE(hearth->Fire().PatternTexture()) << "the fire has no flame picture";
+    EXPECT_TRUE(hearth->Fire().NoiseTexture()) << "the fire has no noise picture";
+    EXPECT_TRUE(hearth->NeedsRenderTarget()) << "the heat distortion has no effect";
+    const Frame frame = ReadFrame(device);
+    EXPECT_EQ(RedPixels(frame, 0, kHeight * 3 / 10, 150), 0) << "fire above the lower part";
+    EXPECT_GT(RedPixels(frame, kHeight * 2 / 3, kHeight, 150), int(kWidth * 4))
+        << "no fire over the hearth";
 }

@@ -7,6 +7,7 @@
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/fire/FireEffect.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "imagefx/layers/FlameLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
 #include "imagefx/layers/UnderwaterLayer.h"
@@ -170,6 +171,12 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         systems += ExpectParticlePicturesStored(*slide, tables);
         animationPictures += ExpectAnimationPicturesStored(*slide, tables);
         pictures.insert(slide->Layer()->BackgroundLink().Value());
+        if (const auto* flame = dynamic_cast<const QN_FlameLight*>(slide->Layer()))
+        {
+            pictures.insert(flame->Fire().patternLink.Value());
+            pictures.insert(flame->Fire().noiseLink.Value());
+            pictures.insert(flame->Distortion().bumpMap.Value());
+        }
         for (const auto& object : slide->DrawnList())
         {
             if (const auto* fire = dynamic_cast<const QN_FireFX*>(object.get()))
@@ -288,6 +295,19 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
             << "no copy of the effect the underwater layer draws with";
     }
     EXPECT_EQ(underwaterSlides, 1u) << "one slide under water";
+    size_t flameSlides = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        const auto* flame = dynamic_cast<const QN_FlameLight*>(slide->Layer());
+        if (!flame)
+            continue;
+        ++flameSlides;
+        EXPECT_EQ(effect(flame->Distortion().effectLink.Value()), "flame_distortion")
+            << "no copy of the flame layer's heat distortion";
+        EXPECT_EQ(effect(flame->Fire().effectLink.Value()), "fire")
+            << "no copy of the effect the flame layer's fire draws with";
+    }
+    EXPECT_EQ(flameSlides, 1u) << "one slide burns";
     EXPECT_EQ(tables.dataBlobs.size(), sounds + DemoEffectNames().size())
         << "data no object names was written";
 }

@@ -348,10 +348,14 @@ TEST(BuiltinPictureDrawing, TheFlameTonguesRiseFromAnOpaqueRootAndTileAcross)
     EXPECT_EQ(flame.height, 256u);
     ASSERT_EQ(flame.channels, 4u);
     const auto alpha = [&](uint32_t x, uint32_t y) { return flame.pixels[(y * 256 + x) * 4 + 3]; };
+    const auto red = [&](uint32_t x, uint32_t y) { return flame.pixels[(y * 256 + x) * 4]; };
     for (uint32_t x = 0; x < 256; ++x)
     {
         ASSERT_EQ(alpha(x, 255), 255) << "the bottom row is not opaque at " << x;
         ASSERT_EQ(alpha(x, 0), 0) << "the top row is not clear at " << x;
+        // The fire reads its heat from the red: hot at the roots, none where it is clear.
+        ASSERT_GE(red(x, 255), 240) << "the root is not hot at " << x;
+        ASSERT_EQ(red(x, 0), 0) << "the clear top burns at " << x;
     }
     for (uint32_t channel : {0u, 1u, 2u, 3u})
     {

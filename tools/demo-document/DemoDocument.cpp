@@ -6,6 +6,7 @@
 #include "document/resources/StoredResourceManager.h"
 #include "document/timelines/RandomTimeLine.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "imagefx/layers/FlameLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
 #include "imagefx/layers/UnderwaterLayer.h"
@@ -244,6 +245,21 @@ void Reef(float u, float v, uint8_t* rgb)
     rgb[0] = Channel(r);
     rgb[1] = Channel(g);
     rgb[2] = Channel(b);
+}
+
+// Dark bricks of a hearth, a faint glow of embers at their foot: a 4:3 picture, dark enough for
+// the flames over it to stand out.
+void Hearth(float u, float v, uint8_t* rgb)
+{
+    const float row = v * 12.0f;
+    const float shift = (static_cast<int>(row) % 2) * 0.5f;
+    const float brickU = u * 8.0f + shift;
+    const bool mortar = row - std::floor(row) < 0.08f || brickU - std::floor(brickU) < 0.04f;
+    const float shade = mortar ? 0.05f : 0.16f + 0.04f * std::sin(brickU * 7.0f + row * 3.0f);
+    const float glow = 0.25f * std::pow(v, 4.0f);
+    rgb[0] = Channel(shade + glow);
+    rgb[1] = Channel(0.5f * shade + 0.4f * glow);
+    rgb[2] = Channel(0.4f * shade);
 }
 
 std::vector<uint8_t> PicturePng(uint32_t width, uint32_t height, Shade shade)
@@ -773,6 +789,38 @@ QN_SafePtr<QN_2D_Light> TunedUnderwaterLayer()
     return QN_SafePtr<QN_2D_Light>(layer);
 }
 
+// Flames along the bottom of the hearth, the heat shimmering over the whole slide.
+QN_SafePtr<QN_2D_Light> FlameLayer()
+{
+    auto* layer = new QN_FlameLight;
+    layer->Fire().key.guid = EffectKey(kLayerEffectKeys + 2);
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
+// Every value of the layer, its distortion and its fire away from its default.
+QN_SafePtr<QN_2D_Light> TunedFlameLayer()
+{
+    auto* layer = new QN_FlameLight;
+    layer->fireOffset.value = 10;
+    BumpDistortion& distortion = layer->Distortion();
+    distortion.speed.SetValue(70);
+    distortion.strength.SetValue(40);
+    distortion.bumpScale.SetValue(60);
+    QN_FireFX& fire = layer->Fire();
+    fire.key.guid = EffectKey(kLayerEffectKeys + 3);
+    fire.name = u"Embers";
+    fire.firstColour.value = 0x40C0FF;
+    fire.secondColour.value = 0x2020A0;
+    fire.fireValue.value = 3;
+    fire.density.SetValue(80);
+    fire.brightness.SetValue(30);
+    fire.patternRepeat.SetValue(150);
+    fire.speed.SetValue(35);
+    fire.scale.SetValue(60);
+    fire.phase.SetValue(25);
+    return QN_SafePtr<QN_2D_Light>(layer);
+}
+
 // Sparks burst high over the slide at each appearance of their time line and fall back; below
 // them a fountain rises.
 void AddFireworks(QN_SlideContainer& slide, uint32_t width, uint32_t height, uint32_t dotSide,
@@ -1005,6 +1053,7 @@ enum DemoSlide : size_t
     kLake,
     kGlassBall,
     kReef,
+    kHearth,
     kLighthouse,
     kTiles,
     kAurora,
@@ -1266,6 +1315,16 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
         1.0f,         QNM_Camera::kModeOff,           100};
     const SlideSettings reef = {u"Reef", u"C:\\Quorrix\\Demo\\reef.png", 720, 480, Reef, 1.0f, 7.0f,
                                 1.0f,    QNM_Camera::kModeOff,           100};
+    const SlideSettings hearth = {u"Hearth",
+                                  u"C:\\Quorrix\\Demo\\hearth.png",
+                                  640,
+                                  480,
+                                  Hearth,
+                                  1.0f,
+                                  8.0f,
+                                  1.0f,
+                                  QNM_Camera::kModeOff,
+                                  100};
     QN_SlideShow_Light show;
     StoredResourceManager stored;
     for (const SlideSettings& wanted : slides)
@@ -1278,6 +1337,7 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     show.Slides().insert(show.Slides().begin() + kGlassBall,
                          MakeSlide(ball, stored, GlassBallLayer(stored)));
     show.Slides().insert(show.Slides().begin() + kReef, MakeSlide(reef, stored, UnderwaterLayer()));
+    show.Slides().insert(show.Slides().begin() + kHearth, MakeSlide(hearth, stored, FlameLayer()));
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
@@ -1370,6 +1430,11 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
     underwater.cameraMode = QNM_Camera::kModeOff;
     underwater.driftZoom = 100;
     show.Slides().push_back(MakeSlide(underwater, resources, TunedUnderwaterLayer()));
+    SlideSettings flame = underwater;
+    flame.name = u"Flame";
+    flame.picture = u"C:\\Quorrix\\Kinds\\flame.png";
+    flame.shade = Hearth;
+    show.Slides().push_back(MakeSlide(flame, resources, TunedFlameLayer()));
     return WriteDocument(show, resources);
 }
 

@@ -9,6 +9,7 @@
 #include "imagefx/distortions/RotationEffect.h"
 #include "imagefx/fire/FireEffect.h"
 #include "imagefx/grading/DayToNight.h"
+#include "imagefx/layers/FlameLayer.h"
 #include "imagefx/light/BrightnessLight.h"
 #include "imagefx/light/ColouredLight.h"
 #include "imagefx/motion/MoveEffect.h"
@@ -293,6 +294,8 @@ const std::vector<DemoEffectLink>& DemoEffectLinks()
         {"ambervane_vortical", kVorticalLink},
         {"waterfall", kWaterfallLink},
         {"cloud", kCloudLink},
+        // The flame layer's heat distortion.
+        {"flame_distortion", {kModule, BumpDistortion::kEffectId}},
     };
     return links;
 }
@@ -301,7 +304,11 @@ std::vector<DemoStoredPicture> DemoStoredPictures()
 {
     return {{{kModule, QN_FireFX::kBuiltinNoiseId}, PngWriter::Encode(BuiltinPictures::Noise())},
             {{kModule, QN_FireFX::kBuiltinPatternId}, PngWriter::Encode(BuiltinPictures::Flames())},
-            {kCloudPicture, PngWriter::Encode(BuiltinPictures::Clouds())}};
+            {kCloudPicture, PngWriter::Encode(BuiltinPictures::Clouds())},
+            {{kModule, QN_FlameLight::kFirePatternId},
+             PngWriter::Encode(BuiltinPictures::FlameTongues())},
+            {{kModule, BumpDistortion::kBumpMapId},
+             PngWriter::Encode(BuiltinPictures::FlameBumpMap())}};
 }
 
 void AddDemoImageEffects(QN_SlideShow_Light& show)

@@ -156,10 +156,11 @@ Picture BuiltinPictures::FlameTongues()
                                0.05 * std::sin(kTwoPi * 23 * u + 0.4);
             const double inside = 1.0 - rise / tip; // 1 at the root, 0 at the tip
             const double heat = std::clamp(inside, 0.0, 1.0);
-            picture.pixels.push_back(ChannelByte(0.8 + 0.2 * heat));
-            picture.pixels.push_back(ChannelByte(0.1 + 0.85 * heat * heat));
-            picture.pixels.push_back(ChannelByte(0.6 * heat * heat * heat));
-            picture.pixels.push_back(ChannelByte(std::clamp(inside * 1.5, 0.0, 1.0)));
+            const double opacity = std::clamp(inside * 1.5, 0.0, 1.0);
+            picture.pixels.push_back(ChannelByte((0.8 + 0.2 * heat) * opacity));
+            picture.pixels.push_back(ChannelByte((0.1 + 0.85 * heat * heat) * opacity));
+            picture.pixels.push_back(ChannelByte(0.6 * heat * heat * heat * opacity));
+            picture.pixels.push_back(ChannelByte(opacity));
         }
     }
     return picture;

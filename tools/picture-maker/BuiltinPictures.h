@@ -30,7 +30,9 @@ public:
 
     // "common_res.dll" 7, the flame layer's fire pattern: tongues of flame, opaque at the
     // bottom and clear at the top, white-yellow at their roots and red at their tips, tiling
-    // across (whole cycles in u). RGBA.
+    // across (whole cycles in u). The colour is darkened by the opacity, so that the fire,
+    // which reads how hot a pixel burns from the pattern's red alone, burns nothing where the
+    // pattern is clear. RGBA.
     static Picture FlameTongues();
 
     static constexpr uint32_t kWaterBumpSide = 256;
