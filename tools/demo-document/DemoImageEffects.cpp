@@ -193,28 +193,31 @@ std::unique_ptr<QN_PerspectiveFX> Lean(const D3DXVECTOR3& centre)
     return lean;
 }
 
-// Water falling down the cliff left of the tower, over a drifting noise.
+// Pale water falling just left of the tower over the picture drawn so far, on a drifting noise;
+// the layers show over all but the darkest sky (luminance 0.05 and up).
 std::unique_ptr<QN_WaterfallFX> Falls(float height)
 {
     auto falls = Named<QN_WaterfallFX>(u"Falls");
+    falls->effectMode.value = kPostProcess;
     falls->effectLink.SetValueQuietly(kWaterfallLink);
-    falls->quad.SetCentred(80, height, D3DXVECTOR3(80, height / 2, 0.0f));
+    falls->quad.SetCentred(70, height, D3DXVECTOR3(130, height / 2, 0.0f));
     falls->angle.SetValue(kDown);
     falls->amount.SetValue(150);
     falls->layerCount.value = 3;
-    falls->baseColour.value = 0x503820;
+    falls->baseColour.value = 0x998C80;
     falls->translucencyFactor.SetValue(40);
-    falls->threshold.SetValue(500);
+    falls->threshold.SetValue(50);
     falls->noiseAmplitude.SetValue(60);
     falls->noiseLink.SetValueQuietly({kModule, QN_FireFX::kBuiltinNoiseId});
     falls->speed.SetValue(50);
     return falls;
 }
 
-// The tiles whirling in a turned ellipse about the middle.
+// The picture drawn so far whirling in a turned ellipse about the middle.
 std::unique_ptr<QN_AmbervaneVortical> Whirl(float width, float height)
 {
     auto whirl = Covering<QN_AmbervaneVortical>(u"Whirl", kVorticalLink, width, height);
+    whirl->effectMode.value = kPostProcess;
     whirl->centre.value = D3DXVECTOR3(width / 2, height / 2, 0.0f);
     whirl->amplitude.SetValue(80);
     whirl->ellipseDeformation.SetValue(400);
@@ -249,10 +252,11 @@ std::unique_ptr<QN_AmbervaneRadial> Pulse(float width, float height)
     return pulse;
 }
 
-// Space stretching away from its horizon and back.
+// Space drawn so far stretching away from its horizon and back.
 std::unique_ptr<QN_StretchFX> Widen(float width, float height)
 {
     auto widen = Covering<QN_StretchFX>(u"Widen", kStretchLink, width, height);
+    widen->effectMode.value = kPostProcess;
     widen->centre.value = D3DXVECTOR3(width / 2, height / 2, 0.0f);
     widen->mode.value = kSineMode;
     widen->amountA.SetValue(15);
@@ -261,11 +265,19 @@ std::unique_ptr<QN_StretchFX> Widen(float width, float height)
     return widen;
 }
 
-// The last added is drawn first.
+// The last added is drawn first. An effect that re-draws the slide's own picture (not the
+// picture drawn so far) hides whatever was drawn before it, so it goes last.
 void Add(QN_SlideContainer* slide, std::unique_ptr<QN_ABObj_Constructor> object)
 {
     if (slide)
         slide->DrawnList().push_back(std::move(object));
+}
+
+// Drawn after everything the slide held so far.
+void AddOnTop(QN_SlideContainer* slide, std::unique_ptr<QN_ABObj_Constructor> object)
+{
+    if (slide)
+        slide->DrawnList().insert(slide->DrawnList().begin(), std::move(object));
 }
 } // namespace
 
@@ -318,20 +330,24 @@ void AddDemoImageEffects(QN_SlideShow_Light& show)
     Add(dunes, Fire(800, 400));
     Add(dunes, Dusk());
     Add(FindSlide(show, u"Lighthouse"), Rings(D3DXVECTOR3(200, 180, 0)));
-    // The twist reads the swollen picture.
+    // The twist reads the swollen picture, the whirl the twisted one.
     QN_SlideContainer* tiles = FindSlide(show, u"Tiles");
+    Add(tiles, Whirl(400, 400));
     Add(tiles, Twist(D3DXVECTOR3(200, 200, 0)));
     Add(tiles, Swell(D3DXVECTOR3(200, 200, 0)));
-    Add(FindSlide(show, u"Aurora"), Turn(D3DXVECTOR3(320, 120, 0)));
+    // The clouds drift over the turning sky.
+    QN_SlideContainer* aurora = FindSlide(show, u"Aurora");
+    Add(aurora, Clouds(640, 360));
+    Add(aurora, Turn(D3DXVECTOR3(320, 120, 0)));
     Add(dunes, Heat(800, 400));
+    // The lean tilts the lit and mirrored tower, the falls come down over it.
     QN_SlideContainer* lighthouse = FindSlide(show, u"Lighthouse");
-    Add(lighthouse, Falls(600));
-    Add(lighthouse, Lean(D3DXVECTOR3(200, 300, 0)));
-    Add(tiles, Whirl(400, 400));
-    Add(FindSlide(show, u"Aurora"), Clouds(640, 360));
+    AddOnTop(lighthouse, Lean(D3DXVECTOR3(200, 300, 0)));
+    AddOnTop(lighthouse, Falls(600));
+    // Space breathes, then stretches.
     QN_SlideContainer* space = FindSlide(show, u"Starfield");
-    Add(space, Pulse(800, 600));
     Add(space, Widen(800, 600));
+    Add(space, Pulse(800, 600));
 }
 
 namespace
@@ -345,7 +361,7 @@ void AddEveryLineAndAmbervaneEffect(QN_SlideContainer& slide, float w, float h)
     Add(&slide, std::move(lean));
     auto widen = Widen(w, h);
     widen->axes.SetValue(30);
-    widen->effectMode.value = kPostProcess;
+    widen->effectMode.value = 0;
     Add(&slide, std::move(widen));
     auto heat = Heat(w, h);
     heat->effectMode.value = kPostProcess;
@@ -356,7 +372,7 @@ void AddEveryLineAndAmbervaneEffect(QN_SlideContainer& slide, float w, float h)
     Add(&slide, std::move(pulse));
     auto whirl = Whirl(w, h);
     whirl->sign.value = 1;
-    whirl->effectMode.value = kPostProcess;
+    whirl->effectMode.value = 0;
     Add(&slide, std::move(whirl));
 }
 
@@ -365,7 +381,7 @@ void AddEveryWaterAndSkyEffect(QN_SlideContainer& slide, float w, float h)
     auto falls = Falls(h);
     falls->fourthValue.SetValue(5);
     falls->drawingSwitch.value = 1;
-    falls->effectMode.value = kPostProcess;
+    falls->effectMode.value = 0;
     Add(&slide, std::move(falls));
     auto clouds = Clouds(w, h);
     clouds->secondLink.SetValueQuietly({kModule, QN_FireFX::kBuiltinNoiseId});
