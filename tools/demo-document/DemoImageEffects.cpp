@@ -329,7 +329,8 @@ void AddDemoImageEffects(QN_SlideShow_Light& show)
     QN_SlideContainer* dunes = FindSlide(show, u"Dunes");
     Add(dunes, Fire(800, 400));
     Add(dunes, Dusk());
-    Add(FindSlide(show, u"Lighthouse"), Rings(D3DXVECTOR3(200, 180, 0)));
+    // The rings ripple the lit tower: drawn after the pulsing light, which re-draws the picture.
+    AddOnTop(FindSlide(show, u"Lighthouse"), Rings(D3DXVECTOR3(200, 180, 0)));
     // The twist reads the swollen picture, the whirl the twisted one.
     QN_SlideContainer* tiles = FindSlide(show, u"Tiles");
     Add(tiles, Whirl(400, 400));
