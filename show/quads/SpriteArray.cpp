@@ -1,18 +1,7 @@
+// What a batch keeps whether or not a device makes its buffers: the counts it was asked for,
+// and the refusal of counts 16-bit indices cannot address. The buffers themselves are made in
+// SpriteArrayDevice.cpp, or never, in SpriteArrayHeadless.cpp.
 #include "show/quads/SpriteArray.h"
-
-#include "document/device/BufferLock.h"
-#include "document/device/CurrentDevice.h"
-
-namespace
-{
-HRESULT CreateIndices(IDirect3DDevice9* device, uint32_t quads,
-                      DX_ComPtr<IDirect3DIndexBuffer9>& buffer)
-{
-    const uint32_t bytes = QuadIndexBytes(quads);
-    return device->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                     &buffer, nullptr);
-}
-} // namespace
 
 // A write pointer into a released buffer would be handed out again by LockVertices.
 void QN_SimpleMesh::ReleaseVertexBuffer()
@@ -27,34 +16,7 @@ HRESULT QN_SimpleMesh::CreateVertexBuffer(uint32_t n)
     vertexCount = n;
     primitiveCount = 0;
     primitiveType = D3DPT_TRIANGLELIST;
-    IDirect3DDevice9* device = GetCurrentDevice();
-    if (!device)
-        return E_FAIL;
-    if (n == 0)
-        return S_OK; // nothing to hold: the batch draws nothing
-    if (n > UINT32_MAX / sizeof(DX_V::PCT))
-        return E_INVALIDARG;
-    return device->CreateVertexBuffer(n * static_cast<UINT>(sizeof(DX_V::PCT)), D3DUSAGE_WRITEONLY,
-                                      DX_V::kPCTFvf, D3DPOOL_MANAGED, &vertexBuffer, nullptr);
-}
-
-DX_V::PCT* QN_SimpleMesh::LockVertices()
-{
-    if (!vertexBuffer || writePointer)
-        return writePointer;
-    void* data = nullptr;
-    if (FAILED(vertexBuffer->Lock(0, 0, &data, 0)))
-        return nullptr;
-    writePointer = static_cast<DX_V::PCT*>(data);
-    return writePointer;
-}
-
-void QN_SimpleMesh::UnlockVertices()
-{
-    if (!writePointer)
-        return;
-    writePointer = nullptr;
-    vertexBuffer->Unlock();
+    return MakeVertexBuffer(n);
 }
 
 HRESULT QN_SpriteArrayT::CreateBuffers(uint32_t n)
@@ -67,19 +29,9 @@ HRESULT QN_SpriteArrayT::CreateBuffers(uint32_t n)
         vertexCount = 0;
         return E_INVALIDARG;
     }
-    HRESULT hr = CreateVertexBuffer(4 * n);
+    const HRESULT hr = CreateVertexBuffer(4 * n);
     triangleCapacity = 2 * n;
     if (FAILED(hr) || n == 0)
         return hr;
-    hr = CreateIndices(GetCurrentDevice(), n, indexBuffer);
-    if (FAILED(hr))
-        return hr;
-    return EditBufferElements<uint16_t>(indexBuffer.Get(), [&](uint16_t* indices, size_t count) {
-        if (count < static_cast<size_t>(n) * kIndicesPerQuad)
-            return E_FAIL;
-        indexWritePointer = indices;
-        WriteQuadIndices(indices, n);
-        indexWritePointer = nullptr;
-        return S_OK;
-    });
+    return MakeQuadIndices(n);
 }

@@ -38,6 +38,10 @@ public:
     int32_t primitiveType = D3DPT_TRIANGLESTRIP;
     // The drawing code passes its own count.
     uint32_t primitiveCount = 0;
+
+private:
+    // The buffer of n vertices on the current device, once the counts are set.
+    HRESULT MakeVertexBuffer(uint32_t n);
 };
 
 class QN_IndexedMesh : public QN_SimpleMesh
@@ -56,4 +60,8 @@ public:
     // (4k, 4k+1, 4k+2) (4k+2, 4k+1, 4k+3) of every quad k. A count whose vertices 16-bit indices
     // cannot address (more than 16384 quads) is refused with E_INVALIDARG and leaves no buffers.
     HRESULT CreateBuffers(uint32_t n);
+
+private:
+    // The index buffer of n quads on the current device, filled, once the vertices are made.
+    HRESULT MakeQuadIndices(uint32_t n);
 };

@@ -1,20 +1,11 @@
 // The batches in a build without Direct3D (the native one): no buffer is ever made, so a batch
 // keeps the counts it was asked for, holds nothing and never gives a write pointer. The counts
-// follow the Windows build's rules, so code that sizes batches runs the same in both.
+// are SpriteArray.cpp's, the same as in the Windows build, so code that sizes batches runs the
+// same in both.
 #include "show/quads/SpriteArray.h"
 
-void QN_SimpleMesh::ReleaseVertexBuffer()
+HRESULT QN_SimpleMesh::MakeVertexBuffer(uint32_t)
 {
-    UnlockVertices();
-    vertexBuffer.Reset();
-}
-
-HRESULT QN_SimpleMesh::CreateVertexBuffer(uint32_t n)
-{
-    ReleaseVertexBuffer();
-    vertexCount = n;
-    primitiveCount = 0;
-    primitiveType = D3DPT_TRIANGLELIST;
     return E_FAIL; // no device
 }
 
@@ -28,17 +19,7 @@ void QN_SimpleMesh::UnlockVertices()
     writePointer = nullptr;
 }
 
-HRESULT QN_SpriteArrayT::CreateBuffers(uint32_t n)
+HRESULT QN_SpriteArrayT::MakeQuadIndices(uint32_t)
 {
-    indexBuffer.Reset();
-    triangleCapacity = 0;
-    if (n > kMaxSpritesPerArray)
-    {
-        ReleaseVertexBuffer();
-        vertexCount = 0;
-        return E_INVALIDARG;
-    }
-    const HRESULT hr = CreateVertexBuffer(4 * n);
-    triangleCapacity = 2 * n;
-    return hr;
+    return E_FAIL; // no device
 }
