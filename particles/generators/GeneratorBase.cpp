@@ -9,6 +9,7 @@
 #include "particles/generators/ParticleProcesses.h"
 #include "particles/generators/ParticlesObject.h"
 #include "particles/generators/SpriteQuads.h"
+#include "particles/render/QuadVertices.h"
 #include "particles/sprites/SpriteResources.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "document/params/ColourParams.h"
 #include "particles/generators/GeneratorBase.h"
 #include "particles/generators/GeneratorParticle.h"
+#include "particles/render/QuadVertices.h"
 
 QN_ParticlesObj::QN_ParticlesObj(std::unique_ptr<QN_ParticleGenerator> generator)
     : QN_ABObj(std::move(generator)), m_generator(static_cast<QN_ParticleGenerator*>(Owned()))

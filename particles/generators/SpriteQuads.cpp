@@ -17,15 +17,6 @@ SpriteQuad QuadAt(const D3DXVECTOR3 (&corners)[kVerticesPerQuad])
                             0xFFFFFFFFu,  kDefaultU[i], kDefaultV[i]};
     return quad;
 }
-
-uint32_t ChannelByte(float fraction)
-{
-    if (fraction >= 1.0f)
-        return 255;
-    if (!(fraction > 0.0f))
-        return 0; // zero, below, or a NaN
-    return static_cast<uint32_t>(fraction * 255.0f + 0.5f);
-}
 } // namespace
 
 SpriteQuad BuildSpriteQuadCentered(float x, float y, float z, float w, float h)
@@ -67,14 +58,6 @@ SpriteQuad BuildQuadFromCorners(const MediaQuad& quad)
 {
     return QuadAt({quad.corners[1].value, quad.corners[0].value, quad.corners[3].value,
                    quad.corners[2].value});
-}
-
-uint32_t SpriteColour(COLORREF colour, float alpha)
-{
-    const uint32_t red = ChannelByte((colour & 0xFF) / 255.0f);
-    const uint32_t green = ChannelByte(((colour >> 8) & 0xFF) / 255.0f);
-    const uint32_t blue = ChannelByte(((colour >> 16) & 0xFF) / 255.0f);
-    return (ChannelByte(alpha) << 24) | (red << 16) | (green << 8) | blue;
 }
 
 void SetQuadColour(SpriteQuad& quad, uint32_t argb)

@@ -1,7 +1,8 @@
 // The quads of generator sprites: the five builders that place the four vertices of one sprite,
-// the sprite colour rule, the mirrors and the bounding rectangle. A quad's vertices are in the
-// batches' order: for an upright sprite (min x, max y), (min x, min y), (max x, max y),
-// (max x, min y), with texture coordinates (0, 1), (0, 0), (1, 1), (1, 0).
+// the colour of all four (the colour itself from SpriteColour in particles/render/QuadVertices.h),
+// the mirrors and the bounding rectangle. A quad's vertices are in the batches' order: for an
+// upright sprite (min x, max y), (min x, min y), (max x, max y), (max x, min y), with texture
+// coordinates (0, 1), (0, 0), (1, 1), (1, 0).
 #pragma once
 
 #include "document/objects/SceneObject.h"
@@ -32,10 +33,6 @@ SpriteQuad BuildSegmentQuad(const D3DXVECTOR3& start, const D3DXVECTOR3& delta, 
 // the first, 2 at the fourth, 3 at the third.
 SpriteQuad BuildQuadFromCorners(const MediaQuad& quad);
 
-// The sprite colour of a COLORREF (red in the low byte) at alpha a (0 to 1): each channel as a
-// fraction becomes 255 from 1 up, 0 from 0 down (and for a NaN), else c x 255 + 0.5 truncated;
-// ARGB.
-uint32_t SpriteColour(COLORREF colour, float alpha);
 void SetQuadColour(SpriteQuad& quad, uint32_t argb);
 // Left to right: the u coordinates of vertices 0 and 2, and of 1 and 3, exchanged.
 void MirrorQuadU(SpriteQuad& quad);

@@ -50,14 +50,17 @@ void WriteQuadCorners(DX_V::PCT* quad, const D3DXVECTOR3& centre, const D3DXVECT
     }
 }
 
+uint32_t SpriteColour(COLORREF colour, float alpha)
+{
+    const uint32_t red = ChannelByte((colour & 0xFF) / 255.0f);
+    const uint32_t green = ChannelByte(((colour >> 8) & 0xFF) / 255.0f);
+    const uint32_t blue = ChannelByte(((colour >> 16) & 0xFF) / 255.0f);
+    return (ChannelByte(alpha) << 24) | (red << 16) | (green << 8) | blue;
+}
+
 uint32_t PackQuadColour(COLORREF colour, unsigned char alphaByte, float opacityFactor)
 {
-    const uint32_t red = colour & 0xFF;
-    const uint32_t green = (colour >> 8) & 0xFF;
-    const uint32_t blue = (colour >> 16) & 0xFF;
-    const uint32_t alpha = ChannelByte(static_cast<float>(alphaByte) * opacityFactor / 255.0f);
-    return (alpha << 24) | (ChannelByte(red / 255.0f) << 16) | (ChannelByte(green / 255.0f) << 8) |
-           ChannelByte(blue / 255.0f);
+    return SpriteColour(colour, static_cast<float>(alphaByte) * opacityFactor / 255.0f);
 }
 
 void WriteQuadColour(DX_V::PCT* quad, uint32_t argb)

@@ -29,9 +29,12 @@ void WriteQuadTexCoords(DX_V::PCT* quad, const QuadTexCoords& coords);
 void WriteQuadCorners(DX_V::PCT* quad, const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
                       const D3DXVECTOR3& heightAxis);
 
-// The ARGB colour of a COLORREF tint (red in the low byte) whose opacity is the
-// alpha byte times the factor: each channel as a fraction c becomes 255 from 1
-// up, 0 from 0 down (and for a NaN), else the integer part of c x 255 + 0.5.
+// The ARGB colour of a COLORREF tint (red in the low byte) at alpha a (0 to 1):
+// each channel as a fraction c becomes 255 from 1 up, 0 from 0 down (and for a
+// NaN), else the integer part of c x 255 + 0.5.
+uint32_t SpriteColour(COLORREF colour, float alpha);
+
+// The same colour with the alpha byte times the factor as its opacity.
 uint32_t PackQuadColour(COLORREF colour, unsigned char alphaByte, float opacityFactor);
 
 // The colour into all four vertices of the quad.

@@ -2,6 +2,7 @@
 // the origin generator's births, lives and callbacks, and the render object's forwarding.
 #include "document/maths/Random.h"
 #include "particles/generators/ParticleProcesses.h"
+#include "particles/render/QuadVertices.h"
 #include "tests/particles/GeneratorTestSupport.h"
 
 #include <gtest/gtest.h>
