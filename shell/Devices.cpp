@@ -149,18 +149,28 @@ void CD3DScreensaver::StartUnitObjects(int u)
     unit.objectsRestored = true;
 }
 
-HRESULT CD3DScreensaver::CreateFullscreenUnit(RenderUnit& unit)
+DeviceRecord* CD3DScreensaver::TakeUnitDevice(RenderUnit& unit, bool fullscreen)
 {
     AdapterRecord& adapter = *m_adapters[unit.adapterIndex];
-    const auto chosen = ChooseFullscreenDevice(SummarizeDevices(adapter),
-                                               adapter.stored.disableHardware,
-                                               m_allowReferenceDevice);
+    const auto choose = fullscreen ? ChooseFullscreenDevice : ChooseWindowedDevice;
+    const auto chosen =
+        choose(SummarizeDevices(adapter), adapter.stored.disableHardware, m_allowReferenceDevice);
     if (!chosen)
-        return kErrNoUsableDevice;
+        return nullptr;
     adapter.chosenDevice = *chosen;
     DeviceRecord& device = adapter.devices[*chosen];
     unit.deviceType = device.type;
     unit.monitorIndex = adapter.monitorIndex;
+    return &device;
+}
+
+HRESULT CD3DScreensaver::CreateFullscreenUnit(RenderUnit& unit)
+{
+    DeviceRecord* const taken = TakeUnitDevice(unit, true);
+    if (!taken)
+        return kErrNoUsableDevice;
+    DeviceRecord& device = *taken;
+    AdapterRecord& adapter = *m_adapters[unit.adapterIndex];
 
     RegistryStore settings(m_settingsKeyPath ? m_settingsKeyPath : L"");
     FullscreenStartDesc desc;
@@ -210,16 +220,11 @@ HRESULT CD3DScreensaver::CreateFullscreenDevice(RenderUnit& unit, const AdapterR
 
 HRESULT CD3DScreensaver::CreateWindowedUnit(RenderUnit& unit)
 {
-    AdapterRecord& adapter = *m_adapters[unit.adapterIndex];
-    const auto chosen = ChooseWindowedDevice(SummarizeDevices(adapter),
-                                             adapter.stored.disableHardware,
-                                             m_allowReferenceDevice);
-    if (!chosen)
+    const DeviceRecord* const taken = TakeUnitDevice(unit, false);
+    if (!taken)
         return kErrNoUsableDevice;
-    adapter.chosenDevice = *chosen;
-    const DeviceRecord& device = adapter.devices[*chosen];
-    unit.deviceType = device.type;
-    unit.monitorIndex = adapter.monitorIndex;
+    const DeviceRecord& device = *taken;
+    const AdapterRecord& adapter = *m_adapters[unit.adapterIndex];
 
     const uint32_t desktopFormat = static_cast<uint32_t>(adapter.desktopMode.Format);
     Direct3DProbe probe(*this, unit.adapterIndex, device.caps);

@@ -93,6 +93,9 @@ protected:
     void PlaceMonitorWindows();
     HRESULT EnumerateAdapter(UINT index);
     void EnumerateDevice(UINT index, D3DDEVTYPE type, const std::vector<ModeRecord>& modes);
+    // The device of the unit's adapter that a full-screen or a windowed unit uses, recorded as
+    // the adapter's choice and the unit's type and monitor; null when no device will do.
+    DeviceRecord* TakeUnitDevice(RenderUnit& unit, bool fullscreen);
     HRESULT CreateFullscreenDevice(RenderUnit& unit, const AdapterRecord& adapter,
                                    const ModeRecord& mode);
     bool IsDeviceTypeTried(D3DDEVTYPE type) const;
