@@ -1,5 +1,5 @@
 // The program's own texts, read from Quorrix.scr as a user's system would load them.
-#include <windows.h>
+#include "tests/shell/SaverProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,6 @@
 
 namespace
 {
-std::wstring SaverPath()
-{
-    wchar_t self[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self, length);
-    path.erase(path.find_last_of(L"\\/") + 1);
-    return path + L"..\\shell\\Quorrix.scr";
-}
-
 class SaverModule
 {
 public:

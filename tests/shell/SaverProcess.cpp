@@ -8,16 +8,6 @@ namespace
 {
 constexpr wchar_t kSaverClass[] = L"D3DSaverWndClass";
 
-// Quorrix.scr sits in the build tree at a fixed place relative to this test program.
-std::wstring SaverPath()
-{
-    wchar_t self[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self, length);
-    path.erase(path.find_last_of(L"\\/") + 1);
-    return path + L"..\\shell\\Quorrix.scr";
-}
-
 struct WindowSearch
 {
     DWORD processId;
@@ -37,6 +27,15 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context)
     return TRUE;
 }
 } // namespace
+
+std::wstring SaverPath()
+{
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self, length);
+    path.erase(path.find_last_of(L"\\/") + 1);
+    return path + L"..\\shell\\Quorrix.scr";
+}
 
 std::wstring WindowClassName(HWND window)
 {

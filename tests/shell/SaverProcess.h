@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Quorrix.scr sits in the build tree at a fixed place relative to the test program.
+std::wstring SaverPath();
+
 class SaverProcess
 {
 public:
