@@ -19,9 +19,10 @@ namespace
 constexpr int kSprites = 5;
 constexpr UINT kSide = 64;
 
-// Quad k covers x from 12k + 1 to 12k + 9 and y from 20 to 40, in opaque white.
-void WriteSprites(QN_SpriteArrayT& batch)
+// kSprites quads: quad k covers x from 12k + 1 to 12k + 9 and y from 20 to 40, in opaque white.
+void MakeSprites(QN_SpriteArrayT& batch)
 {
+    ASSERT_EQ(batch.CreateBuffers(kSprites), S_OK);
     DX_V::PCT* vertices = batch.LockVertices();
     ASSERT_TRUE(vertices);
     for (int k = 0; k < kSprites; ++k)
@@ -78,33 +79,44 @@ DX_ComPtr<IDirect3DTexture9> WhiteTexture(IDirect3DDevice9* device, uint32_t arg
     texture->UnlockRect(0);
     return texture;
 }
+
+// A device of kSide x kSide pixels as the current unit, showing a slide of one colour the
+// back buffer's size, stretched: picture pixels are screen pixels.
+class LayerDraw : public ::testing::Test
+{
+protected:
+    void ShowGround(uint32_t rgb)
+    {
+        ASSERT_TRUE(device.Device()) << device.Describe();
+        MakeUnitCurrent(device.Device(), view);
+        ASSERT_EQ(
+            LoadAndBuild(SolidDocument({{kSide, kSide, rgb, 1, 10, 1}}), kPictureStretch, document),
+            S_OK);
+        document.show->Update(0.0f);
+        layer = document.show->CurrentSlide()->Layer();
+        ASSERT_TRUE(layer);
+    }
+
+    TestDevice device{kSide, kSide};
+    ScreenView view;
+    LoadedDocument document;
+    QN_2D_Light* layer = nullptr;
+};
 } // namespace
 
-TEST(LayerDraw, ASpriteRangeDrawsOnlyItsSprites)
+TEST_F(LayerDraw, ASpriteRangeDrawsOnlyItsSprites)
 {
-    TestDevice device(kSide, kSide);
-    ASSERT_TRUE(device.Device()) << device.Describe();
-    ScreenView view;
-    MakeUnitCurrent(device.Device(), view);
-    LoadedDocument document;
-    // A picture of the back buffer's size, stretched: picture pixels are screen pixels.
-    ASSERT_EQ(LoadAndBuild(SolidDocument({{kSide, kSide, 0xFF0000, 1, 10, 1}}), kPictureStretch,
-                           document),
-              S_OK);
-    document.show->Update(0.0f);
-    QN_2D_Light& layer = *document.show->CurrentSlide()->Layer();
-
+    ASSERT_NO_FATAL_FAILURE(ShowGround(0xFF0000));
     QN_SpriteArrayT batch;
-    ASSERT_EQ(batch.CreateBuffers(kSprites), S_OK);
-    WriteSprites(batch);
+    ASSERT_NO_FATAL_FAILURE(MakeSprites(batch));
     const auto white = WhiteTexture(device.Device());
     ASSERT_TRUE(white);
     EffectHolder noEffect;
     ASSERT_EQ(device.Device()->BeginScene(), S_OK);
-    layer.DrawBackground(false);
+    layer->DrawBackground(false);
     device.Device()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device.Device()->SetTexture(0, white.Get());
-    layer.DrawSpriteRange(batch, noEffect, 3, 2);
+    layer->DrawSpriteRange(batch, noEffect, 3, 2);
     device.Device()->EndScene();
 
     const Frame frame = ReadFrame(device);
@@ -118,20 +130,11 @@ TEST(LayerDraw, ASpriteRangeDrawsOnlyItsSprites)
     EXPECT_EQ(frame.At(5, 50), 0xFF0000u) << "the background is not under the sprites";
 }
 
-TEST(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
+TEST_F(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
 {
-    TestDevice device(kSide, kSide);
-    ASSERT_TRUE(device.Device()) << device.Describe();
-    ScreenView view;
-    MakeUnitCurrent(device.Device(), view);
-    LoadedDocument document;
-    ASSERT_EQ(LoadAndBuild(SolidDocument({{kSide, kSide, 0xFF0000, 1, 10, 1}}), kPictureStretch,
-                           document),
-              S_OK);
-    document.show->Update(0.0f);
-    QN_2D_Light& layer = *document.show->CurrentSlide()->Layer();
+    ASSERT_NO_FATAL_FAILURE(ShowGround(0xFF0000));
     MeshInstancesItem item;
-    MakeSquareMesh(device.Device(), item);
+    ASSERT_NO_FATAL_FAILURE(MakeSquareMesh(device.Device(), item));
     item.texture = WhiteTexture(device.Device());
     item.instances.resize(1);
     const struct
@@ -150,8 +153,8 @@ TEST(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
         item.instances[0].flag = c.flag;
         item.alpha = c.alpha;
         ASSERT_EQ(device.Device()->BeginScene(), S_OK);
-        layer.DrawBackground(false);
-        layer.DrawMeshInstances(item);
+        layer->DrawBackground(false);
+        layer->DrawMeshInstances(item);
         device.Device()->EndScene();
         EXPECT_EQ(ReadFrame(device).At(32, 32), c.centre) << c.fault;
     }
@@ -159,28 +162,18 @@ TEST(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
     item.instances[0].flag = 0;
     item.alpha = false;
     ASSERT_EQ(device.Device()->BeginScene(), S_OK);
-    layer.DrawBackground(false);
-    layer.DrawTwoSidedMeshes(item);
+    layer->DrawBackground(false);
+    layer->DrawTwoSidedMeshes(item);
     device.Device()->EndScene();
     EXPECT_EQ(ReadFrame(device).At(32, 32), 0xFFFFFFu) << "a two-sided mesh lost its back face";
 }
 
-TEST(LayerDraw, ASpriteArrayBlendsNormallyOrAdditively)
+TEST_F(LayerDraw, ASpriteArrayBlendsNormallyOrAdditively)
 {
-    TestDevice device(kSide, kSide);
-    ASSERT_TRUE(device.Device()) << device.Describe();
-    ScreenView view;
-    MakeUnitCurrent(device.Device(), view);
-    LoadedDocument document;
     // A dark grey ground (64) under a half-transparent white sprite.
-    ASSERT_EQ(LoadAndBuild(SolidDocument({{kSide, kSide, 0x404040, 1, 10, 1}}), kPictureStretch,
-                           document),
-              S_OK);
-    document.show->Update(0.0f);
-    QN_2D_Light& layer = *document.show->CurrentSlide()->Layer();
+    ASSERT_NO_FATAL_FAILURE(ShowGround(0x404040));
     QN_SpriteArrayT batch;
-    ASSERT_EQ(batch.CreateBuffers(kSprites), S_OK);
-    WriteSprites(batch);
+    ASSERT_NO_FATAL_FAILURE(MakeSprites(batch));
     SpriteArrayItem item;
     item.batch = &batch;
     D3DXMatrixIdentity(&item.geometry);
@@ -199,8 +192,8 @@ TEST(LayerDraw, ASpriteArrayBlendsNormallyOrAdditively)
     {
         item.blendMode = c.blendMode;
         ASSERT_EQ(device.Device()->BeginScene(), S_OK);
-        layer.DrawBackground(false);
-        layer.DrawSpriteArray(item);
+        layer->DrawBackground(false);
+        layer->DrawSpriteArray(item);
         device.Device()->EndScene();
         const Frame frame = ReadFrame(device);
         EXPECT_NEAR(frame.Green(5, 30), c.grey, 3) << c.fault;
