@@ -134,6 +134,56 @@ uint8_t Noise(uint32_t x, uint32_t y, uint32_t k)
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<uint8_t>(h >> 24);
 }
+
+// The picture's pixels match its size, and the size is the one given.
+::testing::AssertionResult HasShape(const Picture& picture, uint32_t width, uint32_t height,
+                                    uint32_t channels)
+{
+    if (!picture.IsConsistent())
+        return ::testing::AssertionFailure() << "its pixels do not match its size";
+    if (picture.width != width || picture.height != height || picture.channels != channels)
+        return ::testing::AssertionFailure()
+               << "it is " << picture.width << " x " << picture.height << " x " << picture.channels;
+    return ::testing::AssertionSuccess();
+}
+
+int ChannelAt(const Picture& picture, uint32_t x, uint32_t y, uint32_t channel)
+{
+    return picture.pixels[(size_t(y) * picture.width + x) * picture.channels + channel];
+}
+
+int AlphaAt(const Picture& picture, uint32_t x, uint32_t y)
+{
+    return ChannelAt(picture, x, y, 3);
+}
+
+// The largest difference of a channel between neighbours inside the picture, and across its
+// wrap-round (the last column to the first, and, when rows wrap too, the last row to the first).
+struct Steps
+{
+    int inside = 0;
+    int seam = 0;
+};
+
+Steps ChannelSteps(const Picture& picture, uint32_t channel, bool rowsWrap)
+{
+    const uint32_t w = picture.width, h = picture.height;
+    const auto at = [&](uint32_t x, uint32_t y) { return ChannelAt(picture, x, y, channel); };
+    Steps steps;
+    for (uint32_t y = 0; y < h; ++y)
+    {
+        for (uint32_t x = 1; x < w; ++x)
+            steps.inside = std::max(steps.inside, std::abs(at(x, y) - at(x - 1, y)));
+        steps.seam = std::max(steps.seam, std::abs(at(0, y) - at(w - 1, y)));
+    }
+    for (uint32_t x = 0; x < w && rowsWrap; ++x)
+    {
+        for (uint32_t y = 1; y < h; ++y)
+            steps.inside = std::max(steps.inside, std::abs(at(x, y) - at(x, y - 1)));
+        steps.seam = std::max(steps.seam, std::abs(at(x, 0) - at(x, h - 1)));
+    }
+    return steps;
+}
 } // namespace
 
 TEST(PngWriter, HeaderAndEndAreThoseOfAnotherEncoder)
@@ -205,22 +255,9 @@ TEST(PngWriter, RefusesPicturesWhoseSizeDisagreesWithTheirPixels)
 TEST(BuiltinPictureDrawing, WavesAre512SquareTileAndSpanTheRange)
 {
     const Picture waves = BuiltinPictures::Waves();
-    ASSERT_EQ(waves.width, 512u);
-    ASSERT_EQ(waves.height, 512u);
-    ASSERT_EQ(waves.channels, 1u);
-    const auto at = [&](uint32_t x, uint32_t y) { return int(waves.pixels[y * 512 + x]); };
-    int widestStep = 0;
-    for (uint32_t i = 0; i < 512; ++i)
-    {
-        for (uint32_t j = 1; j < 512; ++j)
-            widestStep = std::max(
-                {widestStep, std::abs(at(j, i) - at(j - 1, i)), std::abs(at(i, j) - at(i, j - 1))});
-    }
-    int widestSeam = 0;
-    for (uint32_t i = 0; i < 512; ++i)
-        widestSeam = std::max(
-            {widestSeam, std::abs(at(0, i) - at(511, i)), std::abs(at(i, 0) - at(i, 511))});
-    EXPECT_LE(widestSeam, widestStep) << "the wrap-round is no steeper than any step inside";
+    ASSERT_TRUE(HasShape(waves, 512, 512, 1));
+    const Steps steps = ChannelSteps(waves, 0, true);
+    EXPECT_LE(steps.seam, steps.inside) << "the wrap-round is no steeper than any step inside";
     const auto [low, high] = std::minmax_element(waves.pixels.begin(), waves.pixels.end());
     EXPECT_LT(*low, 40);
     EXPECT_GT(*high, 215);
@@ -232,27 +269,22 @@ TEST(BuiltinPictureDrawing, WavesAre512SquareTileAndSpanTheRange)
 TEST(BuiltinPictureDrawing, WaterBumpHoldsTheSlopesOfTheWaveHeights)
 {
     const Picture bump = BuiltinPictures::WaterBump();
-    ASSERT_TRUE(bump.IsConsistent());
-    ASSERT_EQ(bump.width, 256u);
-    ASSERT_EQ(bump.height, 256u);
-    ASSERT_EQ(bump.channels, 3u);
+    ASSERT_TRUE(HasShape(bump, 256, 256, 3));
     const Picture waves = BuiltinPictures::Waves(); // the same heights at twice the side
+    ASSERT_TRUE(HasShape(waves, 512, 512, 1));
     const auto height = [&](uint32_t x, uint32_t y) {
-        return int(waves.pixels[(y % 512) * 512 + x % 512]);
-    };
-    const auto channel = [&](uint32_t x, uint32_t y, int c) {
-        return int(bump.pixels[(y * 256 + x) * 3 + c]);
+        return ChannelAt(waves, x % 512, y % 512, 0);
     };
     int agreeing = 0, compared = 0, lowest = 255, highest = 0;
     for (uint32_t y = 0; y < 256; ++y)
     {
         for (uint32_t x = 0; x < 256; ++x)
         {
-            ASSERT_EQ(channel(x, y, 2), 255) << x << ", " << y;
+            ASSERT_EQ(ChannelAt(bump, x, y, 2), 255) << x << ", " << y;
             const int alongX = height(2 * x + 2, 2 * y) - height(2 * x + 510, 2 * y);
             const int alongY = height(2 * x, 2 * y + 2) - height(2 * x, 2 * y + 510);
-            for (const auto& [rise, value] :
-                 {std::pair{alongX, channel(x, y, 0)}, std::pair{alongY, channel(x, y, 1)}})
+            for (const auto& [rise, value] : {std::pair{alongX, ChannelAt(bump, x, y, 0)},
+                                              std::pair{alongY, ChannelAt(bump, x, y, 1)}})
             {
                 lowest = std::min(lowest, value);
                 highest = std::max(highest, value);
@@ -273,55 +305,15 @@ TEST(BuiltinPictureDrawing, WaterBumpHoldsTheSlopesOfTheWaveHeights)
 TEST(BuiltinPictureDrawing, SplashIsAnRgbSquareBrightInTheMiddle)
 {
     const Picture splash = BuiltinPictures::Splash();
-    ASSERT_TRUE(splash.IsConsistent());
-    EXPECT_EQ(splash.width, 256u);
-    EXPECT_EQ(splash.height, 256u);
-    EXPECT_EQ(splash.channels, 3u);
-    const auto blue = [&](uint32_t x, uint32_t y) { return splash.pixels[(y * 256 + x) * 3 + 2]; };
-    EXPECT_GT(blue(128, 128), 200) << "the orb's centre";
-    EXPECT_LT(blue(2, 2), 80) << "the dark ground in a corner";
+    ASSERT_TRUE(HasShape(splash, 256, 256, 3));
+    EXPECT_GT(ChannelAt(splash, 128, 128, 2), 200) << "the orb's blue centre";
+    EXPECT_LT(ChannelAt(splash, 2, 2, 2), 80) << "the dark ground in a corner";
 }
-
-namespace
-{
-// The largest difference of a channel between neighbours inside the picture, and across its
-// wrap-round (the last column to the first, and, when rows wrap too, the last row to the first).
-struct Steps
-{
-    int inside = 0;
-    int seam = 0;
-};
-
-Steps ChannelSteps(const Picture& picture, uint32_t channel, bool rowsWrap)
-{
-    const uint32_t w = picture.width, h = picture.height, n = picture.channels;
-    const auto at = [&](uint32_t x, uint32_t y) {
-        return int(picture.pixels[(size_t(y) * w + x) * n + channel]);
-    };
-    Steps steps;
-    for (uint32_t y = 0; y < h; ++y)
-    {
-        for (uint32_t x = 1; x < w; ++x)
-            steps.inside = std::max(steps.inside, std::abs(at(x, y) - at(x - 1, y)));
-        steps.seam = std::max(steps.seam, std::abs(at(0, y) - at(w - 1, y)));
-    }
-    for (uint32_t x = 0; x < w && rowsWrap; ++x)
-    {
-        for (uint32_t y = 1; y < h; ++y)
-            steps.inside = std::max(steps.inside, std::abs(at(x, y) - at(x, y - 1)));
-        steps.seam = std::max(steps.seam, std::abs(at(x, 0) - at(x, h - 1)));
-    }
-    return steps;
-}
-} // namespace
 
 TEST(BuiltinPictureDrawing, TheFlameBumpMapTilesAroundTheMiddle)
 {
     const Picture bump = BuiltinPictures::FlameBumpMap();
-    ASSERT_TRUE(bump.IsConsistent());
-    EXPECT_EQ(bump.width, 256u);
-    EXPECT_EQ(bump.height, 256u);
-    EXPECT_EQ(bump.channels, 3u);
+    ASSERT_TRUE(HasShape(bump, 256, 256, 3));
     for (uint32_t channel : {0u, 1u})
     {
         const Steps steps = ChannelSteps(bump, channel, true);
@@ -343,19 +335,14 @@ TEST(BuiltinPictureDrawing, TheFlameBumpMapTilesAroundTheMiddle)
 TEST(BuiltinPictureDrawing, TheFlameTonguesRiseFromAnOpaqueRootAndTileAcross)
 {
     const Picture flame = BuiltinPictures::FlameTongues();
-    ASSERT_TRUE(flame.IsConsistent());
-    EXPECT_EQ(flame.width, 256u);
-    EXPECT_EQ(flame.height, 256u);
-    ASSERT_EQ(flame.channels, 4u);
-    const auto alpha = [&](uint32_t x, uint32_t y) { return flame.pixels[(y * 256 + x) * 4 + 3]; };
-    const auto red = [&](uint32_t x, uint32_t y) { return flame.pixels[(y * 256 + x) * 4]; };
+    ASSERT_TRUE(HasShape(flame, 256, 256, 4));
     for (uint32_t x = 0; x < 256; ++x)
     {
-        ASSERT_EQ(alpha(x, 255), 255) << "the bottom row is not opaque at " << x;
-        ASSERT_EQ(alpha(x, 0), 0) << "the top row is not clear at " << x;
+        ASSERT_EQ(AlphaAt(flame, x, 255), 255) << "the bottom row is not opaque at " << x;
+        ASSERT_EQ(AlphaAt(flame, x, 0), 0) << "the top row is not clear at " << x;
         // The fire reads its heat from the red: hot at the roots, none where it is clear.
-        ASSERT_GE(red(x, 255), 240) << "the root is not hot at " << x;
-        ASSERT_EQ(red(x, 0), 0) << "the clear top burns at " << x;
+        ASSERT_GE(ChannelAt(flame, x, 255, 0), 240) << "the root is not hot at " << x;
+        ASSERT_EQ(ChannelAt(flame, x, 0, 0), 0) << "the clear top burns at " << x;
     }
     for (uint32_t channel : {0u, 1u, 2u, 3u})
     {
@@ -369,10 +356,7 @@ TEST(BuiltinPictureDrawing, TheFlameTonguesRiseFromAnOpaqueRootAndTileAcross)
 TEST(BuiltinPictureDrawing, TheGlyphSheetHoldsOneGlyphPerStrip)
 {
     const Picture sheet = BuiltinPictures::GlyphSheet();
-    ASSERT_TRUE(sheet.IsConsistent());
-    EXPECT_EQ(sheet.width, 32u);
-    EXPECT_EQ(sheet.height, 960u);
-    ASSERT_EQ(sheet.channels, 4u);
+    ASSERT_TRUE(HasShape(sheet, 32, 960, 4));
     EXPECT_EQ(BuiltinPictures::kGlyphCount, 32u) << "height / width + 2";
     const uint32_t strip = 960 / 32;
     std::set<std::vector<uint8_t>> distinct;
@@ -402,14 +386,6 @@ TEST(BuiltinPictureDrawing, TheGlyphSheetHoldsOneGlyphPerStrip)
     EXPECT_EQ(distinct.size(), 32u) << "two glyphs are the same";
 }
 
-namespace
-{
-uint8_t AlphaAt(const Picture& picture, uint32_t x, uint32_t y)
-{
-    return picture.pixels[(size_t(y) * picture.width + x) * 4 + 3];
-}
-} // namespace
-
 // The overlays lie over the 512 x 512 ball quad: the highlight along the upper left of the
 // ball, the rim shading deepening outwards; both clear outside the ball's radius of 254.
 TEST(BuiltinPictureDrawing, TheGlassOverlaysStayInsideTheBall)
@@ -418,10 +394,7 @@ TEST(BuiltinPictureDrawing, TheGlassOverlaysStayInsideTheBall)
     const Picture rim = BuiltinPictures::GlassRim();
     for (const Picture* overlay : {&highlight, &rim})
     {
-        ASSERT_TRUE(overlay->IsConsistent());
-        EXPECT_EQ(overlay->width, 512u);
-        EXPECT_EQ(overlay->height, 512u);
-        ASSERT_EQ(overlay->channels, 4u);
+        ASSERT_TRUE(HasShape(*overlay, 512, 512, 4));
         for (uint32_t y = 0; y < 512; y += 3)
         {
             for (uint32_t x = 0; x < 512; x += 3)
@@ -445,10 +418,7 @@ TEST(BuiltinPictureDrawing, TheGlassOverlaysStayInsideTheBall)
 TEST(BuiltinPictureDrawing, TheStandIsHollowedWhereTheBallSits)
 {
     const Picture stand = BuiltinPictures::GlassStand();
-    ASSERT_TRUE(stand.IsConsistent());
-    EXPECT_EQ(stand.width, 512u);
-    EXPECT_EQ(stand.height, 206u);
-    ASSERT_EQ(stand.channels, 4u);
+    ASSERT_TRUE(HasShape(stand, 512, 206, 4));
     EXPECT_EQ(AlphaAt(stand, 256, 2), 0) << "the ball's place at the top centre";
     EXPECT_EQ(AlphaAt(stand, 256, 150), 255);
     EXPECT_EQ(AlphaAt(stand, 50, 4), 255) << "the pedestal's top corner";
@@ -473,13 +443,11 @@ TEST(BuiltinPictureDrawing, FlamesRiseFromABrightBottomAndTileAcross)
     const Picture flames = BuiltinPictures::Flames();
     ASSERT_TRUE(flames.IsConsistent());
     ASSERT_EQ(flames.channels, 1u);
-    const uint32_t w = flames.width, h = flames.height;
-    const auto at = [&](uint32_t x, uint32_t y) { return int(flames.pixels[y * w + x]); };
     int bottom = 255, top = 0;
-    for (uint32_t x = 0; x < w; ++x)
+    for (uint32_t x = 0; x < flames.width; ++x)
     {
-        bottom = std::min(bottom, at(x, h - 1));
-        top = std::max(top, at(x, 0));
+        bottom = std::min(bottom, ChannelAt(flames, x, flames.height - 1, 0));
+        top = std::max(top, ChannelAt(flames, x, 0, 0));
     }
     EXPECT_GT(bottom, 200) << "the bottom row burns across the whole width";
     EXPECT_LT(top, 20) << "the tongues end below the top row";
