@@ -2,28 +2,44 @@
 
 #include <gtest/gtest.h>
 
-TEST(AdvanceFrame, ChangesOneFrameWhenTheCurrentOneHasBeenShownLongEnough)
+#include <initializer_list>
+
+namespace
 {
-    const std::vector<float> durations = {0.5f, 1.0f};
-    const struct
-    {
-        const char* fault;
-        float t;
-        uint32_t index;
-        float clock;
-    } steps[] = {
-        {"0.4 s is within frame 0's 0.5 s", 0.4f, 0, 0.0f},
-        {"0.6 s: frame 1, the clock at the change", 0.6f, 1, 0.6f},
-        {"1.5 s: frame 1 has had 0.9 of its 1.0 s", 1.5f, 1, 0.6f},
-        {"1.7 s: frame 1 is over, back to frame 0", 1.7f, 0, 1.7f},
-    };
+// One step of a sequence's clock to a time, and where it must leave the clock.
+struct FrameStep
+{
+    const char* fault;
+    float t;
+    uint32_t index;
+    float clock;
+};
+
+using StepFrame = void (*)(const std::vector<float>&, float, FrameClock&);
+
+// Steps one clock, from its start, through the times one after another.
+void ExpectSteps(StepFrame step, const std::vector<float>& durations,
+                 std::initializer_list<FrameStep> steps)
+{
     FrameClock state;
     for (const auto& s : steps)
     {
-        AdvanceFrame(durations, s.t, state);
+        step(durations, s.t, state);
         EXPECT_EQ(state.index, s.index) << s.fault;
         EXPECT_FLOAT_EQ(state.clock, s.clock) << s.fault;
     }
+}
+} // namespace
+
+TEST(AdvanceFrame, ChangesOneFrameWhenTheCurrentOneHasBeenShownLongEnough)
+{
+    ExpectSteps(AdvanceFrame, {0.5f, 1.0f},
+                {
+                    {"0.4 s is within frame 0's 0.5 s", 0.4f, 0, 0.0f},
+                    {"0.6 s: frame 1, the clock at the change", 0.6f, 1, 0.6f},
+                    {"1.5 s: frame 1 has had 0.9 of its 1.0 s", 1.5f, 1, 0.6f},
+                    {"1.7 s: frame 1 is over, back to frame 0", 1.7f, 0, 1.7f},
+                });
 }
 
 TEST(AdvanceFrame, EdgeCases)
@@ -65,28 +81,15 @@ TEST(AdvanceFrame, EdgeCases)
 
 TEST(RetreatFrame, StepsToThePreviousFrameAndWrapsToTheLast)
 {
-    const std::vector<float> durations = {0.5f, 1.0f, 0.2f};
-    const struct
-    {
-        const char* fault;
-        float t;
-        uint32_t index;
-        float clock;
-    } steps[] = {
-        {"0.4 s is within frame 0's 0.5 s", 0.4f, 0, 0.0f},
-        {"0.6 s: back from the first frame to the last", 0.6f, 2, 0.6f},
-        {"0.7 s: frame 2 has had 0.1 of its 0.2 s", 0.7f, 2, 0.6f},
-        {"0.9 s: frame 2 is over, on to frame 1", 0.9f, 1, 0.9f},
-        {"0.5 s: time went backwards, the clock restarts on frame 1", 0.5f, 1, 0.5f},
-        {"2.0 s: a long gap moves one frame only", 2.0f, 0, 2.0f},
-    };
-    FrameClock state;
-    for (const auto& s : steps)
-    {
-        RetreatFrame(durations, s.t, state);
-        EXPECT_EQ(state.index, s.index) << s.fault;
-        EXPECT_FLOAT_EQ(state.clock, s.clock) << s.fault;
-    }
+    ExpectSteps(RetreatFrame, {0.5f, 1.0f, 0.2f},
+                {
+                    {"0.4 s is within frame 0's 0.5 s", 0.4f, 0, 0.0f},
+                    {"0.6 s: back from the first frame to the last", 0.6f, 2, 0.6f},
+                    {"0.7 s: frame 2 has had 0.1 of its 0.2 s", 0.7f, 2, 0.6f},
+                    {"0.9 s: frame 2 is over, on to frame 1", 0.9f, 1, 0.9f},
+                    {"0.5 s: time went backwards, the clock restarts on frame 1", 0.5f, 1, 0.5f},
+                    {"2.0 s: a long gap moves one frame only", 2.0f, 0, 2.0f},
+                });
 }
 
 TEST(RetreatFrame, EdgeCases)

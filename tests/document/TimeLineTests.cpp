@@ -211,17 +211,23 @@ TEST(ManualTimeLine, PeriodValueNotifiesOnlyWhenItChanges)
 
 namespace
 {
-// A master object with a scripted time line, registered under its GUID.
+// The runtime object of a scene object on the time line, registered under its GUID.
+std::unique_ptr<QVI_RenderObj> ObjectOnLine(uint32_t id, std::unique_ptr<QVI_Timing> line)
+{
+    TestSceneObject scene;
+    scene.guid = MakeGuid(id);
+    scene.timing.SetTimeLine(std::move(line));
+    return scene.CreateRuntimeObject();
+}
+
+// A master object with a scripted time line.
 struct Master
 {
     explicit Master(uint32_t id, int phase = kPhaseHidden, float intensity = 0.0f)
     {
-        TestSceneObject scene;
-        scene.guid = MakeGuid(id);
         auto line = std::make_unique<ScriptedLine>(phase, intensity);
         script = line.get();
-        scene.timing.SetTimeLine(std::move(line));
-        object = scene.CreateRuntimeObject();
+        object = ObjectOnLine(id, std::move(line));
     }
     ScriptedLine* script;
     std::unique_ptr<QVI_RenderObj> object;
@@ -320,12 +326,9 @@ namespace
 // An object whose time line is a dependent line following the given GUID.
 std::unique_ptr<QVI_RenderObj> DependentObject(uint32_t id, uint32_t masterId)
 {
-    TestSceneObject scene;
-    scene.guid = MakeGuid(id);
     auto line = std::make_unique<QVI_DependedTimeLine>();
     line->masterGuid.value = MakeGuid(masterId);
-    scene.timing.SetTimeLine(std::move(line));
-    return scene.CreateRuntimeObject();
+    return ObjectOnLine(id, std::move(line));
 }
 } // namespace
 
