@@ -88,6 +88,12 @@ void FillTextured(X& generator)
     generator.verticalMirror.value = 1;
     generator.moduleImages = 1;
 }
+
+template <class X>
+bool IsA(QN_ABObj_Constructor* object)
+{
+    return dynamic_cast<X*>(object) != nullptr;
+}
 } // namespace
 
 TEST(GeneratorRecord, OlderVersionsStandForTheFirstEmissionValues)
@@ -305,12 +311,9 @@ TEST(GeneratorRecord, TheAnimationsAreReadByTheirClassNames)
         std::vector<uint8_t> record;
         bool (*isRightClass)(QN_ABObj_Constructor*);
     } cases[] = {
-        {"QN_StaticAnimation", RecordOf(still),
-         [](QN_ABObj_Constructor* o) { return dynamic_cast<QN_StaticAnimation*>(o) != nullptr; }},
-        {"QN_BrownAnimation", RecordOf(brown),
-         [](QN_ABObj_Constructor* o) { return dynamic_cast<QN_BrownAnimation*>(o) != nullptr; }},
-        {"QN_PathAnimtion", RecordOf(path),
-         [](QN_ABObj_Constructor* o) { return dynamic_cast<QN_PathAnimtion*>(o) != nullptr; }},
+        {"QN_StaticAnimation", RecordOf(still), IsA<QN_StaticAnimation>},
+        {"QN_BrownAnimation", RecordOf(brown), IsA<QN_BrownAnimation>},
+        {"QN_PathAnimtion", RecordOf(path), IsA<QN_PathAnimtion>},
     };
     for (const auto& c : cases)
     {

@@ -108,19 +108,14 @@ const bool g_saverResetMuted = RegisterScenario("saver reset muted", [] {
     MutedSettings muted;
     PlayThroughSaverReset();
 });
-
-bool Has(const ChildResult& result, const std::string& line)
-{
-    return result.report.find(line + "\n") != std::string::npos;
-}
 } // namespace
 
 TEST(SaverSound, MusicGoesOnAfterAForcedReset)
 {
     const ChildResult result = RunScenario("saver reset");
     ASSERT_TRUE(result.audio.ok) << result.audio.error << result.report;
-    EXPECT_TRUE(Has(result, "graph released")) << result.report;
-    EXPECT_TRUE(Has(result, "graph rebuilt")) << result.report;
+    EXPECT_TRUE(result.Reported("graph released")) << result.report;
+    EXPECT_TRUE(result.Reported("graph rebuilt")) << result.report;
     const std::vector<double> sequence = ToneSequence(result.audio, {kFirst, kSecond, kThird});
     ASSERT_GE(sequence.size(), 2u) << Text(sequence);
     // The first track until the reset, then the playlist moves on by one.
@@ -135,7 +130,7 @@ TEST(SaverSound, MuteHoldsThroughAForcedReset)
 {
     const ChildResult result = RunScenario("saver reset muted");
     ASSERT_TRUE(result.audio.ok) << result.audio.error << result.report;
-    EXPECT_TRUE(Has(result, "graph rebuilt")) << result.report;
+    EXPECT_TRUE(result.Reported("graph rebuilt")) << result.report;
     for (double tone : {kFirst, kSecond, kThird})
         EXPECT_LT(ToneLevel(result.audio, tone), 0.0005) << tone << " Hz was heard";
 }

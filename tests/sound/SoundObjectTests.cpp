@@ -189,22 +189,17 @@ const bool g_noDevice = RegisterScenario("no device", [] {
     ReleaseMusicGraph();
     Report("done");
 });
-
-bool Has(const ChildResult& result, const std::string& line)
-{
-    return result.report.find(line + "\n") != std::string::npos;
-}
 } // namespace
 
 TEST(WavSound, ContinuousSoundLoopsWhileShown)
 {
     const ChildResult result = RunScenario("wav loops");
     ASSERT_TRUE(result.audio.ok) << result.audio.error;
-    EXPECT_TRUE(Has(result, "buffer")) << result.report;
-    EXPECT_TRUE(Has(result, "duration 35")) << result.report;
-    EXPECT_TRUE(Has(result, "quiet after hide")) << result.report;
+    EXPECT_TRUE(result.Reported("buffer")) << result.report;
+    EXPECT_TRUE(result.Reported("duration 35")) << result.report;
+    EXPECT_TRUE(result.Reported("quiet after hide")) << result.report;
     // Started once per shown phase, looping in between.
-    EXPECT_TRUE(Has(result, "starts 2 looped")) << result.report;
+    EXPECT_TRUE(result.Reported("starts 2 looped")) << result.report;
     EXPECT_GT(ToneLevel(result.audio, kBell), 0.3) << "volume 100 is full volume";
 }
 
@@ -212,9 +207,9 @@ TEST(WavSound, ImageInfoWithThePlayFlagPlaysTheSoundOnce)
 {
     const ChildResult result = RunScenario("wav image info");
     ASSERT_TRUE(result.audio.ok) << result.audio.error;
-    EXPECT_TRUE(Has(result, "not loaded without the flag")) << result.report;
-    EXPECT_TRUE(Has(result, "playing once")) << result.report;
-    EXPECT_TRUE(Has(result, "sound picture")) << result.report;
+    EXPECT_TRUE(result.Reported("not loaded without the flag")) << result.report;
+    EXPECT_TRUE(result.Reported("playing once")) << result.report;
+    EXPECT_TRUE(result.Reported("sound picture")) << result.report;
     EXPECT_GT(ToneLevel(result.audio, kBell), 0.3) << "the sound was not heard";
 }
 
@@ -222,7 +217,7 @@ TEST(WavSound, RandomSoundPlaysOncePerShownPhase)
 {
     const ChildResult result = RunScenario("wav once");
     ASSERT_TRUE(result.audio.ok) << result.audio.error;
-    EXPECT_TRUE(Has(result, "starts 2 once")) << result.report;
+    EXPECT_TRUE(result.Reported("starts 2 once")) << result.report;
     EXPECT_GT(ToneLevel(result.audio, kBell), 0.3);
 }
 
@@ -240,10 +235,10 @@ TEST(Mp3Sound, PlaysFromItsOwnTemporaryFile)
 {
     const ChildResult result = RunScenario("mp3");
     ASSERT_TRUE(result.audio.ok) << result.audio.error;
-    EXPECT_TRUE(Has(result, "duration 200")) << "2.9 s counts whole seconds: " << result.report;
-    EXPECT_TRUE(Has(result, "folder own")) << result.report;
-    EXPECT_TRUE(Has(result, "stopped when hidden")) << result.report;
-    EXPECT_TRUE(Has(result, "file deleted")) << result.report;
+    EXPECT_TRUE(result.Reported("duration 200")) << "2.9 s counts whole seconds: " << result.report;
+    EXPECT_TRUE(result.Reported("folder own")) << result.report;
+    EXPECT_TRUE(result.Reported("stopped when hidden")) << result.report;
+    EXPECT_TRUE(result.Reported("file deleted")) << result.report;
     EXPECT_GT(ToneLevel(result.audio, kBell), 0.3);
 }
 
@@ -261,7 +256,7 @@ TEST(SoundDevice, NoDeviceRunsSilently)
 {
     const ChildResult result = RunScenario("no device", 30000, false);
     EXPECT_EQ(result.exitCode, 0u) << result.report;
-    EXPECT_TRUE(Has(result, "no device")) << result.report;
-    EXPECT_TRUE(Has(result, "no wav buffer")) << result.report;
-    EXPECT_TRUE(Has(result, "done")) << result.report;
+    EXPECT_TRUE(result.Reported("no device")) << result.report;
+    EXPECT_TRUE(result.Reported("no wav buffer")) << result.report;
+    EXPECT_TRUE(result.Reported("done")) << result.report;
 }

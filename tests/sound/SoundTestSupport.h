@@ -69,6 +69,12 @@ struct ChildResult
     DWORD exitCode = 0;
     std::string report;
     CapturedAudio audio;
+
+    // The scenario reported the line, whole.
+    bool Reported(const std::string& line) const
+    {
+        return report.find(line + "\n") != std::string::npos;
+    }
 };
 
 // Runs the scenario in a child process (the test program, only that scenario's test) with its
