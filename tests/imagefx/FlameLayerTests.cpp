@@ -2,6 +2,7 @@
 // heat distortion's values, the fire quad's place over the picture, the switches and the clocks.
 #include "imagefx/layers/FlameLayer.h"
 #include "show/view/ScreenView.h"
+#include "tests/imagefx/LayerKindChecks.h"
 #include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,20 +223,8 @@ TEST(FlameLayer, WithoutTheDistortionsEffectTheDistortionIsOff)
 
 TEST(FlameLayer, CollectsTheWholeView)
 {
-    ScreenView view;
-    CurrentViewSlot::Set(&view);
     QN_FlameLight layer;
-    ScreenQuad quad;
-    quad.SetRect(0, 0, 320, 200);
-    layer.SetViewQuad(quad);
-    std::vector<ViewRect> rects;
-    EXPECT_TRUE(layer.CollectRects(rects));
-    CurrentViewSlot::Set(nullptr);
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0].left, 0.0f);
-    EXPECT_EQ(rects[0].top, 0.0f);
-    EXPECT_EQ(rects[0].width, 320.0f);
-    EXPECT_EQ(rects[0].height, 200.0f);
+    imagefx_test::ExpectCollectsTheWholeView(layer);
 }
 
 // At the fire's default speed factor 1 (raw 50 x 0.02), a second of 0.1 s frames runs its clock

@@ -3,6 +3,7 @@
 // its camera step drives the wobble's clock.
 #include "imagefx/layers/UnderwaterLayer.h"
 #include "show/view/ScreenView.h"
+#include "tests/imagefx/LayerKindChecks.h"
 #include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -137,19 +138,7 @@ TEST(UnderwaterLayer, AlwaysCapturesTheWholeView)
 {
     FakeUndervater layer;
     EXPECT_TRUE(layer.NeedsRenderTarget());
-    ScreenView view;
-    CurrentViewSlot::Set(&view);
-    ScreenQuad quad;
-    quad.SetRect(0, 0, 320, 200);
-    layer.SetViewQuad(quad);
-    std::vector<ViewRect> rects;
-    EXPECT_TRUE(layer.CollectRects(rects));
-    CurrentViewSlot::Set(nullptr);
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0].left, 0.0f);
-    EXPECT_EQ(rects[0].top, 0.0f);
-    EXPECT_EQ(rects[0].width, 320.0f);
-    EXPECT_EQ(rects[0].height, 200.0f);
+    imagefx_test::ExpectCollectsTheWholeView(layer);
 }
 
 // At the default speed 25, one second of 0.1 s frames runs the wobble 25 units on: "time" 2.0.

@@ -6,6 +6,7 @@
 #include "imagefx/layers/WaterRingLayer.h"
 #include "show/view/PictureRect.h"
 #include "show/view/ScreenView.h"
+#include "tests/imagefx/LayerKindChecks.h"
 #include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -239,16 +240,8 @@ TEST(WaterRingLayer, AReadingObjectInModeZeroDrawsStretched)
 
 TEST(WaterRingLayer, CollectsTheWholeView)
 {
-    CurrentView current;
     QN_WaterRingLight layer;
-    layer.SetViewQuad(Rect(320, 200));
-    std::vector<ViewRect> rects;
-    EXPECT_TRUE(layer.CollectRects(rects));
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0].left, 0.0f);
-    EXPECT_EQ(rects[0].top, 0.0f);
-    EXPECT_EQ(rects[0].width, 320.0f);
-    EXPECT_EQ(rects[0].height, 200.0f);
+    imagefx_test::ExpectCollectsTheWholeView(layer);
     QN_2D_Light plain;
     std::vector<ViewRect> none;
     EXPECT_FALSE(plain.CollectRects(none));
