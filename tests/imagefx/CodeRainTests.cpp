@@ -3,6 +3,7 @@
 #include "document/maths/Random.h"
 #include "document/resources/DocumentSlot.h"
 #include "imagefx/layers/CodeRainLayer.h"
+#include "tests/imagefx/LayerKindChecks.h"
 #include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -494,11 +495,7 @@ TEST(CodeRainRecord, WritesWhatItReads)
     EXPECT_EQ(rain->glyphSheet.Stamp(), 99);
     EXPECT_EQ(rain->BackgroundLink().Stamp(), 7);
 
-    for (size_t cut = 1; cut < bytes.Bytes().size(); cut += 5)
-    {
-        const std::vector<uint8_t> shorter(bytes.Bytes().begin(), bytes.Bytes().begin() + cut);
-        EXPECT_FALSE(ReadLayerBytes(shorter, atEnd)) << "a record cut at " << cut;
-    }
+    imagefx_test::ExpectCutRecordsRefused(bytes.Bytes(), 5);
 }
 
 TEST(CodeRainRecord, VersionOneKeepsTheBuiltInSheet)

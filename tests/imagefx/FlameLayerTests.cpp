@@ -155,12 +155,7 @@ TEST(FlameRecord, RefusesCutRecords)
     layer.Write(bytes.Archive());
     for (const std::vector<uint8_t>& record : {bytes.Bytes(), VersionOneRecord(50)})
     {
-        for (size_t cut = 1; cut < record.size(); cut += 5)
-        {
-            const std::vector<uint8_t> shorter(record.begin(), record.begin() + cut);
-            bool atEnd = false;
-            EXPECT_FALSE(ReadLayerBytes(shorter, atEnd)) << "a record cut at " << cut;
-        }
+        imagefx_test::ExpectCutRecordsRefused(record, 5);
     }
 }
 

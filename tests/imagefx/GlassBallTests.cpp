@@ -3,6 +3,7 @@
 // passes and the record.
 #include "imagefx/layers/GlassBallLayer.h"
 #include "show/view/PictureRect.h"
+#include "tests/imagefx/LayerKindChecks.h"
 #include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -270,11 +271,7 @@ TEST(GlassBallRecord, WritesWhatItReads)
     EXPECT_EQ(copy->gradientBottom.value, 0x00405060u);
     EXPECT_TRUE(copy->NeedsRenderTarget());
 
-    for (size_t cut = 1; cut < bytes.Bytes().size(); cut += 5)
-    {
-        const std::vector<uint8_t> shorter(bytes.Bytes().begin(), bytes.Bytes().begin() + cut);
-        EXPECT_FALSE(ReadLayerBytes(shorter, atEnd)) << "a record cut at " << cut;
-    }
+    imagefx_test::ExpectCutRecordsRefused(bytes.Bytes(), 5);
 }
 
 TEST(GlassBallRecord, AnOlderSpeedIsConverted)

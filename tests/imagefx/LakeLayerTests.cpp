@@ -1,6 +1,7 @@
 // The lake layer without a device: the mirror band, its bump coordinates, the tint and haze
 // rectangles, the turning bump matrix, the wave normal map and the record.
 #include "imagefx/layers/LakeLayer.h"
+#include "tests/imagefx/LayerKindChecks.h"
 #include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -252,11 +253,7 @@ TEST(LakeRecord, WritesWhatItReads)
 
     for (const std::vector<uint8_t>& record : {bytes.Bytes(), VersionOneRecord()})
     {
-        for (size_t cut = 1; cut < record.size(); cut += 5)
-        {
-            const std::vector<uint8_t> shorter(record.begin(), record.begin() + cut);
-            EXPECT_FALSE(ReadLayerBytes(shorter, atEnd)) << "a record cut at " << cut;
-        }
+        imagefx_test::ExpectCutRecordsRefused(record, 5);
     }
 }
 

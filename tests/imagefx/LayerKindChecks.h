@@ -3,9 +3,11 @@
 
 #include "show/layer/Layer.h"
 #include "show/view/ScreenView.h"
+#include "tests/slideshow/SlideTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace imagefx_test
@@ -27,5 +29,16 @@ inline void ExpectCollectsTheWholeView(QN_2D_Light& layer)
     EXPECT_EQ(rects[0].top, 0.0f);
     EXPECT_EQ(rects[0].width, 320.0f);
     EXPECT_EQ(rects[0].height, 200.0f);
+}
+
+// No cut of a layer kind's record, taken every step bytes, reads as a layer.
+inline void ExpectCutRecordsRefused(const std::vector<uint8_t>& record, size_t step)
+{
+    for (size_t cut = 1; cut < record.size(); cut += step)
+    {
+        const std::vector<uint8_t> shorter(record.begin(), record.begin() + cut);
+        bool atEnd = false;
+        EXPECT_FALSE(slide_test::ReadLayerBytes(shorter, atEnd)) << "a record cut at " << cut;
+    }
 }
 } // namespace imagefx_test
