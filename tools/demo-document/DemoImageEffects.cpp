@@ -23,10 +23,14 @@
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
 #include "tools/picture-maker/BuiltinPictures.h"
+#include "tools/picture-maker/PngWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace
 {
-const qvi_string kModule = u"common_res.dll";
 // The stamp of the stored effects without a built-in one: fixed, as the pictures' stamps are.
 constexpr int64_t kEffectStamp = 1700000000;
 const FileLinkValue kRotationLink = {u"C:\\Quorrix\\Demo\\rotation.fxo", kEffectStamp};
@@ -208,7 +212,7 @@ std::unique_ptr<QN_WaterfallFX> Falls(float height)
     falls->translucencyFactor.SetValue(40);
     falls->threshold.SetValue(50);
     falls->noiseAmplitude.SetValue(60);
-    falls->noiseLink.SetValueQuietly({kModule, QN_FireFX::kBuiltinNoiseId});
+    falls->noiseLink.SetValueQuietly({kDemoModule, QN_FireFX::kBuiltinNoiseId});
     falls->speed.SetValue(50);
     return falls;
 }
@@ -284,21 +288,21 @@ void AddOnTop(QN_SlideContainer* slide, std::unique_ptr<QN_ABObj_Constructor> ob
 const std::vector<DemoEffectLink>& DemoEffectLinks()
 {
     static const std::vector<DemoEffectLink> links = {
-        {"fire", {kModule, QN_FireFX::kBuiltinEffectId}},
-        {"expand", {kModule, QN_ExpandFX::kBuiltinEffectId}},
-        {"radial_wave", {kModule, QN_RadialWaveFX::kBuiltinEffectId}},
+        {"fire", {kDemoModule, QN_FireFX::kBuiltinEffectId}},
+        {"expand", {kDemoModule, QN_ExpandFX::kBuiltinEffectId}},
+        {"radial_wave", {kDemoModule, QN_RadialWaveFX::kBuiltinEffectId}},
         {"rotation", kRotationLink},
         {"bend", kBendLink},
         {"day_to_night", kDayToNightLink},
-        {"brightness_light", {kModule, QN_LightFX::kBuiltInEffectId}},
-        {"directional_waves", {kModule, QN_WavesFX::kBuiltInEffectId}},
-        {"coloured_light", {kModule, QN_LightFX_II::kLegacyEffectId}},
-        {"background_copy", {kModule, QN_BackgroundCopy::kBuiltInEffectId}},
-        {"pattern_brush", {kModule, QN_PatternBrush::kBuiltInEffectId}},
-        {"water_surface", {kModule, QN_WaterFX::kBuiltInEffectId}},
-        {"picture_move", {kModule, QN_MoveFX::kBuiltInEffectId}},
+        {"brightness_light", {kDemoModule, QN_LightFX::kBuiltInEffectId}},
+        {"directional_waves", {kDemoModule, QN_WavesFX::kBuiltInEffectId}},
+        {"coloured_light", {kDemoModule, QN_LightFX_II::kLegacyEffectId}},
+        {"background_copy", {kDemoModule, QN_BackgroundCopy::kBuiltInEffectId}},
+        {"pattern_brush", {kDemoModule, QN_PatternBrush::kBuiltInEffectId}},
+        {"water_surface", {kDemoModule, QN_WaterFX::kBuiltInEffectId}},
+        {"picture_move", {kDemoModule, QN_MoveFX::kBuiltInEffectId}},
         // The underwater layer's wobble.
-        {"underwater_wobble", {kModule, QN_UnderwaterFX::kBuiltInEffectId}},
+        {"underwater_wobble", {kDemoModule, QN_UnderwaterFX::kBuiltInEffectId}},
         {"perspective", kPerspectiveLink},
         {"stretch", kStretchLink},
         {"ambervane_linear", kLinearLink},
@@ -307,20 +311,21 @@ const std::vector<DemoEffectLink>& DemoEffectLinks()
         {"waterfall", kWaterfallLink},
         {"cloud", kCloudLink},
         // The flame layer's heat distortion.
-        {"flame_distortion", {kModule, BumpDistortion::kEffectId}},
+        {"flame_distortion", {kDemoModule, BumpDistortion::kEffectId}},
     };
     return links;
 }
 
 std::vector<DemoStoredPicture> DemoStoredPictures()
 {
-    return {{{kModule, QN_FireFX::kBuiltinNoiseId}, PngWriter::Encode(BuiltinPictures::Noise())},
-            {{kModule, QN_FireFX::kBuiltinPatternId}, PngWriter::Encode(BuiltinPictures::Flames())},
-            {kCloudPicture, PngWriter::Encode(BuiltinPictures::Clouds())},
-            {{kModule, QN_FlameLight::kFirePatternId},
-             PngWriter::Encode(BuiltinPictures::FlameTongues())},
-            {{kModule, BumpDistortion::kBumpMapId},
-             PngWriter::Encode(BuiltinPictures::FlameBumpMap())}};
+    return {
+        {{kDemoModule, QN_FireFX::kBuiltinNoiseId}, PngWriter::Encode(BuiltinPictures::Noise())},
+        {{kDemoModule, QN_FireFX::kBuiltinPatternId}, PngWriter::Encode(BuiltinPictures::Flames())},
+        {kCloudPicture, PngWriter::Encode(BuiltinPictures::Clouds())},
+        {{kDemoModule, QN_FlameLight::kFirePatternId},
+         PngWriter::Encode(BuiltinPictures::FlameTongues())},
+        {{kDemoModule, BumpDistortion::kBumpMapId},
+         PngWriter::Encode(BuiltinPictures::FlameBumpMap())}};
 }
 
 void AddDemoImageEffects(QN_SlideShow_Light& show)
@@ -385,7 +390,7 @@ void AddEveryWaterAndSkyEffect(QN_SlideContainer& slide, float w, float h)
     falls->effectMode.value = 0;
     Add(&slide, std::move(falls));
     auto clouds = Clouds(w, h);
-    clouds->secondLink.SetValueQuietly({kModule, QN_FireFX::kBuiltinNoiseId});
+    clouds->secondLink.SetValueQuietly({kDemoModule, QN_FireFX::kBuiltinNoiseId});
     clouds->threshold.SetValue(10);
     clouds->transform.a.SetValue(50);
     clouds->transform.b.SetValue(4);
@@ -434,4 +439,174 @@ void AddEveryImageEffect(QN_SlideContainer& slide, uint32_t width, uint32_t heig
     Add(&slide, std::move(turn));
     AddEveryLineAndAmbervaneEffect(slide, w, h);
     AddEveryWaterAndSkyEffect(slide, w, h);
+}
+
+namespace
+{
+// The pattern brushes' tile: two frames of twinkling stars.
+const FileLinkValue kStarTileLink = {u"C:\\Quorrix\\Demo\\stars.png", kPictureStamp};
+constexpr uint32_t kStarTileWidth = 100;
+constexpr uint32_t kStarTileHeight = 50;
+constexpr float kStarFrameSeconds = 0.5f;
+
+// Ripples running slantwise over the dunes, re-drawing the picture drawn so far.
+std::unique_ptr<QN_ABObj_Constructor> DuneRipples()
+{
+    auto waves = std::make_unique<QN_WavesFX>();
+    waves->name = u"Ripples";
+    waves->key.guid = EffectKey(1);
+    waves->effectMode.value = 1;
+    waves->amplitude.SetValue(60);
+    waves->angle.SetValue(30);
+    return waves;
+}
+
+// The lighthouse picture brightening and dimming with the light's pulse.
+std::unique_ptr<QN_ABObj_Constructor> PulsingLight()
+{
+    auto light = std::make_unique<QN_LightFX>();
+    light->name = u"Pulsing light";
+    light->key.guid = EffectKey(2);
+    return light;
+}
+
+// A blue-violet glow screened over the aurora, pulsing.
+std::unique_ptr<QN_ABObj_Constructor> ColouredGlow()
+{
+    auto light = std::make_unique<QN_LightFX_II>();
+    light->name = u"Coloured light";
+    light->key.guid = EffectKey(3);
+    light->UseBuiltInEffect(QN_LightFX_II::kLegacyEffectId);
+    light->blendMode.value = 1;
+    light->flickerMode.value = QN_LightFX_II::kPulse;
+    light->strength.SetValue(60);
+    light->colour.value = 0xFF6040; // COLORREF: blue FF, green 60, red 40
+    return light;
+}
+
+// The dunes swaying gently from side to side in the heat, over the picture drawn so far.
+std::unique_ptr<QN_ABObj_Constructor> HeatSway()
+{
+    auto move = std::make_unique<QN_MoveFX>();
+    move->name = u"Heat sway";
+    move->key.guid = EffectKey(4);
+    move->effectMode.value = 1;
+    move->motionMode.value = QN_MoveFX::kSine;
+    move->amount.SetValue(25);
+    move->secondAmount.SetValue(25);
+    return move;
+}
+
+// The lighthouse mirrored across its tower at half brightness, so that its beam shines both
+// ways.
+std::unique_ptr<QN_ABObj_Constructor> MirroredBeam()
+{
+    auto copy = std::make_unique<QN_BackgroundCopy>();
+    copy->name = u"Mirrored beam";
+    copy->key.guid = EffectKey(5);
+    copy->effectMode.value = 1;
+    copy->horizontalFlag.value = 1;
+    return copy;
+}
+
+// The tiles seen through slow water, a little blue and shadowed where the surface bends most.
+std::unique_ptr<QN_ABObj_Constructor> PoolWater()
+{
+    auto water = std::make_unique<QN_WaterFX>();
+    water->name = u"Water";
+    water->key.guid = EffectKey(6);
+    water->effectMode.value = 1;
+    water->bumpScale.SetValue(15);
+    water->drift.SetValue(40);
+    water->angle.SetValue(60);
+    water->shadows.SetValue(40);
+    water->highlight.SetValue(10);
+    water->colour.value = 0xFFF0D8; // COLORREF: blue FF, green F0, red D8
+    return water;
+}
+
+std::unique_ptr<QN_PatternBrush> StarBrush(std::unique_ptr<QN_PatternBrush> brush,
+                                           const char16_t* name, uint8_t keyNumber)
+{
+    brush->name = name;
+    brush->key.guid = EffectKey(keyNumber);
+    brush->effectMode.value = 1;
+    brush->patternLink.SetValueQuietly(kStarTileLink);
+    return brush;
+}
+
+// Stars twinkling over the aurora, the tile at 60 % of its size.
+std::unique_ptr<QN_ABObj_Constructor> TwinklingStars()
+{
+    auto stars = StarBrush(std::make_unique<QN_PatternBrush>(), u"Stars", 7);
+    stars->size.SetValue(60);
+    return stars;
+}
+
+// Glints on the water over the tiles: the star tile mirrored, turned and shifted, under the
+// second class name.
+std::unique_ptr<QN_ABObj_Constructor> WaterGlints()
+{
+    auto glints = StarBrush(std::make_unique<QN_PatternBrushC>(), u"Glints", 8);
+    glints->mirrorHorizontally.value = 1;
+    glints->angle.value = 30;
+    glints->size.SetValue(140);
+    glints->offsetX.SetValue(25);
+    glints->offsetY.SetValue(10);
+    return glints;
+}
+
+// A four-pointed star of the given radius at (cx, cy): its brightness at (x, y), 0 to 1.
+float StarLight(float x, float y, float cx, float cy, float radius)
+{
+    const float dx = std::fabs(x - cx) / radius, dy = std::fabs(y - cy) / radius;
+    const float core = std::exp(-(dx * dx + dy * dy) * 4.0f);
+    const float rays = std::exp(-dx * 12.0f - dy) + std::exp(-dy * 12.0f - dx);
+    return std::min(1.0f, core + 0.6f * rays);
+}
+
+// One frame of the star tile: pale gold, its alpha the stars' light. The bright star and the
+// faint one change places from frame to frame.
+Picture StarTileFrame(bool second)
+{
+    Picture picture{kStarTileWidth, kStarTileHeight, 4, {}};
+    picture.pixels.reserve(size_t(kStarTileWidth) * kStarTileHeight * 4);
+    const float bright = second ? 75.0f : 25.0f, faint = second ? 25.0f : 75.0f;
+    for (uint32_t y = 0; y < kStarTileHeight; ++y)
+    {
+        for (uint32_t x = 0; x < kStarTileWidth; ++x)
+        {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float light = std::min(1.0f, StarLight(px, py, bright, 20.0f, 14.0f) +
+                                                   StarLight(px, py, faint, 38.0f, 6.0f));
+            picture.pixels.insert(picture.pixels.end(), {255, 240, 200, Channel(light)});
+        }
+    }
+    return picture;
+}
+} // namespace
+
+std::vector<PlacedObject> DemoImageEffectObjects(StoredResourceManager&)
+{
+    std::vector<PlacedObject> objects;
+    objects.push_back({kDunes, DuneRipples()});
+    objects.push_back({kDunes, HeatSway()});
+    objects.push_back({kLighthouse, MirroredBeam()});
+    objects.push_back({kLighthouse, PulsingLight()});
+    objects.push_back({kTiles, WaterGlints()});
+    objects.push_back({kTiles, PoolWater()});
+    objects.push_back({kAurora, TwinklingStars()});
+    objects.push_back({kAurora, ColouredGlow()});
+    return objects;
+}
+
+void StoreEffectPictures(StoredResourceManager& resources)
+{
+    for (const bool second : {false, true})
+        StoreBytes(resources, kStarTileLink, ResourceBlob(kStarTileLink.path),
+                   PngWriter::Encode(StarTileFrame(second)));
+    resources.StoreFrameDurations(kStarTileLink, {kStarFrameSeconds, kStarFrameSeconds});
+    const FileLinkValue bump{kDemoModule, QN_WaterFX::kBuiltInBumpPictureId};
+    StoreBytes(resources, bump, ResourceBlob(QN_WaterFX::kBuiltInBumpPictureId, kDemoModule),
+               PngWriter::Encode(BuiltinPictures::WaterBump()));
 }

@@ -2,21 +2,12 @@
 // under which links, and the effect objects it puts on its slides.
 #pragma once
 
-#include "document/objects/FileLink.h"
+#include "tools/demo-document/DemoShared.h"
 
 #include <cstdint>
 #include <vector>
 
-class QN_SlideContainer;
-class QN_SlideShow_Light;
-
-// A compiled stand-in effect (resources/effects/NAME.fx.txt) and the link it is stored under:
-// the effect's id in "common_res.dll", or a path of ours for an effect without a built-in one.
-struct DemoEffectLink
-{
-    const char* name;
-    FileLinkValue link;
-};
+// The stand-in effects the image effects draw through, each under its link.
 const std::vector<DemoEffectLink>& DemoEffectLinks();
 
 // A picture the image effects read, drawn by the picture maker, as a PNG, and the link it is
@@ -34,3 +25,11 @@ void AddDemoImageEffects(QN_SlideShow_Light& show);
 // One effect of every image-effect kind, each value away from its default, placed on a picture
 // of width x height pixels.
 void AddEveryImageEffect(QN_SlideContainer& slide, uint32_t width, uint32_t height);
+
+// The image effects among the demo's scene objects, each on the slide it post-processes. The
+// pictures they name are stored with the image effects' own (StoreEffectPictures).
+std::vector<PlacedObject> DemoImageEffectObjects(StoredResourceManager& stored);
+
+// The pictures the image effects name: the star tile's two frames, and the water's bump
+// picture under its module id.
+void StoreEffectPictures(StoredResourceManager& resources);

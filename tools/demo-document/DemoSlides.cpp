@@ -1,0 +1,131 @@
+// The demo document's slides, in the order the demo shows them, and what each family puts on
+// them. A family of the effect library adds its scene objects by one line in kObjectFamilies.
+#include "tools/demo-document/DemoAnimations.h"
+#include "tools/demo-document/DemoDocument.h"
+#include "tools/demo-document/DemoImageEffects.h"
+#include "tools/demo-document/DemoLayers.h"
+#include "tools/demo-document/DemoParticles.h"
+#include "tools/demo-document/DemoPicturesAndSound.h"
+#include "tools/demo-document/DemoShared.h"
+#include "sound/ToneWave.h"
+
+#include <utility>
+
+namespace
+{
+// The side of the stars' soft dot, in pixels.
+constexpr uint32_t kDotSide = 32;
+// How long the particle slides show in the demo.
+constexpr float kParticleSlideSeconds = 12.0f;
+
+using MakeLayer = QN_SafePtr<QN_2D_Light> (*)(StoredResourceManager& stored);
+
+struct DemoSlideSettings
+{
+    SlideSettings slide;
+    MakeLayer layer;
+};
+
+// The slides in the order of DemoSlide, each on its layer.
+const DemoSlideSettings kSlides[] = {
+    {{u"Dunes", u"C:\\Quorrix\\Demo\\dunes.png", 800, 400, DemoShades::Dunes, 1.5f, 8.0f, 1.5f,
+      QNM_Camera::kModeDrift, 130},
+     [](StoredResourceManager&) { return PlainLayer(); }},
+    {{u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, DemoShades::PoolFloor, 1.0f, 7.0f, 1.0f,
+      QNM_Camera::kModeDrift, 110},
+     [](StoredResourceManager&) { return WaterRingLayer(); }},
+    {{u"Code rain", u"C:\\Quorrix\\Demo\\city.png", 640, 480, DemoShades::NightCity, 1.0f, 8.0f,
+      1.0f, QNM_Camera::kModeOff, 100},
+     CodeRainLayer},
+    {{u"Lake", u"C:\\Quorrix\\Demo\\shore.png", 640, 480, DemoShades::Shore, 1.0f, 8.0f, 1.0f,
+      QNM_Camera::kModeOff, 100},
+     LakeLayer},
+    {{u"Glass ball", u"C:\\Quorrix\\Demo\\ball.png", 640, 480, DemoShades::Tiles, 1.0f, 8.0f, 1.0f,
+      QNM_Camera::kModeOff, 100},
+     GlassBallLayer},
+    {{u"Reef", u"C:\\Quorrix\\Demo\\reef.png", 720, 480, DemoShades::Reef, 1.0f, 7.0f, 1.0f,
+      QNM_Camera::kModeOff, 100},
+     [](StoredResourceManager&) { return UnderwaterLayer(); }},
+    {{u"Hearth", u"C:\\Quorrix\\Demo\\hearth.png", 640, 480, DemoShades::Hearth, 1.0f, 8.0f, 1.0f,
+      QNM_Camera::kModeOff, 100},
+     [](StoredResourceManager&) { return FlameLayer(); }},
+    {{u"Lighthouse", u"C:\\Quorrix\\Demo\\lighthouse.png", 400, 600, DemoShades::Tower, 1.0f, 12.0f,
+      1.0f, QNM_Camera::kModePath, 100},
+     [](StoredResourceManager&) { return PlainLayer(); }},
+    {{u"Tiles", u"C:\\Quorrix\\Demo\\tiles.png", 400, 400, DemoShades::Tiles, 0.5f, 6.0f, 2.0f,
+      QNM_Camera::kModeOff, 100},
+     [](StoredResourceManager&) { return PlainLayer(); }},
+    {{u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, DemoShades::Aurora, 2.0f, 9.0f, 1.0f,
+      QNM_Camera::kModeDrift, 115},
+     [](StoredResourceManager&) { return PlainLayer(); }},
+};
+
+// Each family's scene objects and stand-in effects: one line a family.
+const DemoObjectFamily kObjectFamilies[] = {
+    {DemoImageEffectObjects, DemoEffectLinks},
+};
+
+// The stand-in effects given and the image effects' pictures, each under its link.
+void StoreResources(StoredResourceManager& stored, const DemoResources& resources)
+{
+    StoreUnnamedEffects(stored, resources);
+    for (const DemoEffectLink& effect : DemoAnimationEffects())
+        StoreEffect(stored, effect, resources);
+    for (const DemoObjectFamily& family : kObjectFamilies)
+    {
+        for (const DemoEffectLink& effect : family.effects())
+            StoreEffect(stored, effect, resources);
+    }
+    for (const DemoStoredPicture& picture : DemoStoredPictures())
+        StoreBytes(stored, picture.link, BlobFor(picture.link), picture.png);
+}
+} // namespace
+
+// A slide draws its objects from the last to the first: each effect here post-processes what
+// those after it on its slide drew.
+std::vector<PlacedObject> DemoSceneObjects(StoredResourceManager& stored)
+{
+    std::vector<PlacedObject> objects;
+    for (const DemoObjectFamily& family : kObjectFamilies)
+    {
+        for (PlacedObject& placed : family.objects(stored))
+            objects.push_back(std::move(placed));
+    }
+    return objects;
+}
+
+std::vector<std::string> DemoEffectNames()
+{
+    std::vector<std::string> names;
+    for (const DemoEffectLink& effect : DemoUnnamedEffects())
+        names.push_back(effect.name);
+    for (const DemoEffectLink& effect : DemoAnimationEffects())
+        names.push_back(effect.name);
+    for (const DemoObjectFamily& family : kObjectFamilies)
+    {
+        for (const DemoEffectLink& effect : family.effects())
+            names.push_back(effect.name);
+    }
+    return names;
+}
+
+std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager stored;
+    for (const DemoSlideSettings& wanted : kSlides)
+        show.Slides().push_back(MakeSlide(wanted.slide, stored, wanted.layer(stored)));
+    AddSound(*show.Slides()[kTiles], stored, u"Chime",
+             {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
+             ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
+    AddSpriteAnimations(*show.Slides()[kTiles], 400, 64, stored);
+    for (ParticleSlide which : kParticleSlides)
+        AddParticleSlide(show, stored, which, 800, 600, kDotSide, kParticleSlideSeconds);
+    for (PlacedObject& placed : DemoSceneObjects(stored))
+        show.Slides()[placed.slide]->DrawnList().push_back(std::move(placed.object));
+    AddPlaylist(show);
+    AddDemoImageEffects(show);
+    StoreResources(stored, resources);
+    StoreEffectPictures(stored);
+    return WriteDocument(show, stored);
+}
