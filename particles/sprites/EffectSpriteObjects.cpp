@@ -2,8 +2,8 @@
 
 #include "document/platform/PlatformServices.h"
 #include "document/timelines/Timing.h"
-#include "effects/controls/FXSpriteControls.h"
-#include "effects/controls/SpriteEffectControls.h"
+#include "particles/controls/FXSpriteControls.h"
+#include "particles/controls/SpriteEffectControls.h"
 #include "show/layer/Layer.h"
 
 QN_GlowingObj::QN_GlowingObj(std::unique_ptr<QN_GlowEffectCtrl> control)

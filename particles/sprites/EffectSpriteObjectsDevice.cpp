@@ -3,7 +3,7 @@
 
 #include "document/device/CurrentDevice.h"
 #include "document/device/DocResManager.h"
-#include "effects/controls/SpriteEffectControls.h"
+#include "particles/controls/SpriteEffectControls.h"
 #include "show/layer/Layer.h"
 #include "show/quads/QuadBuffer.h"
 #include "show/view/PictureRect.h"

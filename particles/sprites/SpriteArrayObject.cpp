@@ -1,6 +1,6 @@
 #include "particles/sprites/SpriteArrayObject.h"
 
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/SpriteProperties.h"
 #include "document/resources/DocumentSlot.h"
 #include "show/layer/Layer.h"
 #include "show/layer/LayerItems.h"

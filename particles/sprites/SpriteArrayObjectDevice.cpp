@@ -1,7 +1,7 @@
 #include "particles/sprites/SpriteArrayObject.h"
 
 #include "document/device/DocResManager.h"
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/SpriteProperties.h"
 
 void QN_SpriteArrayObj::TakeTextureInfo()
 {

@@ -2,7 +2,7 @@
 
 #include "document/maths/Truncation.h"
 #include "document/timelines/Timing.h"
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/SpriteProperties.h"
 #include "show/view/ScreenView.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "document/maths/Random.h"
 #include "document/maths/Truncation.h"
 #include "document/resources/DocumentSlot.h"
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/SpriteProperties.h"
 #include "particles/sprites/SpriteResources.h"
 
 #include <cmath>

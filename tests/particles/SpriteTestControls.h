@@ -3,9 +3,9 @@
 // clones share one record, so a test sees what was asked of the clone a runtime object owns.
 #pragma once
 
-#include "effects/controls/FXSpriteControls.h"
-#include "effects/controls/SpriteEffectControls.h"
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/FXSpriteControls.h"
+#include "particles/controls/SpriteEffectControls.h"
+#include "particles/controls/SpriteProperties.h"
 #include "particles/sprites/SpriteParticle.h"
 
 #include <memory>

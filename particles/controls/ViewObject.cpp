@@ -1,4 +1,4 @@
-#include "effects/controls/ViewObject.h"
+#include "particles/controls/ViewObject.h"
 
 #include "document/maths/Truncation.h"
 #include "document/resources/DocumentSlot.h"

@@ -2,7 +2,7 @@
 // and its clock.
 #include "document/objects/RenderObject.h"
 #include "document/resources/DocumentSlot.h"
-#include "effects/controls/ViewObject.h"
+#include "particles/controls/ViewObject.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "document/params/ColourParams.h"
 #include "document/params/ScaledParams.h"
 #include "document/params/TypedParameter.h"
-#include "effects/controls/ViewObject.h"
+#include "particles/controls/ViewObject.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "document/objects/FileLink.h"
 #include "document/params/ColourParams.h"
 #include "document/params/ScaledParams.h"
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/SpriteProperties.h"
 
 class QN_FXParticleSystemCtrl : public QN_ParticleSystemCtrl
 {

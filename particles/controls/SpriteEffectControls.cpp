@@ -1,4 +1,4 @@
-#include "effects/controls/SpriteEffectControls.h"
+#include "particles/controls/SpriteEffectControls.h"
 
 #include "particles/sprites/EffectSpriteObjects.h"
 #include "document/resources/DocumentSlot.h"

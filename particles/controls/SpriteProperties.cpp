@@ -1,4 +1,4 @@
-#include "effects/controls/SpriteProperties.h"
+#include "particles/controls/SpriteProperties.h"
 
 #include "document/maths/Truncation.h"
 #include "document/timelines/Timing.h"

@@ -1,4 +1,4 @@
-#include "effects/controls/FXSpriteControls.h"
+#include "particles/controls/FXSpriteControls.h"
 
 #include "particles/sprites/EffectSpriteObjects.h"
 

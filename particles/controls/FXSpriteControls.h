@@ -3,7 +3,7 @@
 // each frame whether, and how, to draw the sprites.
 #pragma once
 
-#include "effects/controls/SpriteEffectControls.h"
+#include "particles/controls/SpriteEffectControls.h"
 
 class ParticleGeomArray;
 class QN_2D_Light;
