@@ -103,6 +103,12 @@ public:
         return *this;
     }
     Bytes& U32(uint32_t value) { return I32(static_cast<int32_t>(value)); }
+    Bytes& U16(uint16_t value)
+    {
+        m_bytes.push_back(static_cast<uint8_t>(value));
+        m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+        return *this;
+    }
     Bytes& F32(float value)
     {
         uint32_t bits = 0;

@@ -307,6 +307,16 @@ const ExpectedEffect kProgramNames[] = {
       {"Blend_ScreenTex", false},
       {"Blend_ColorDodgeTex", false},
       {"Blend_SumTex", false}}},
+    // The plant's sway, and the effect that draws the picture a drawer put on stage 0.
+    {"plant_sway",
+     {{"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Time", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"Frequency", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"WMagnitude", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"BMagnitude", D3DXPC_SCALAR, D3DXPT_FLOAT, 1, 1},
+      {"color", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4}},
+     {{"Main", false}}},
+    {"stage_picture", {}, {{"StagePicture", false}, {"VertexColour", false}}},
     // The line-based, Ambervane, waterfall and cloud stand-ins.
     {"perspective",
      {{"Scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4},

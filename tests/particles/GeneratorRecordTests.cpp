@@ -17,41 +17,6 @@ using timing_test::Reader;
 
 namespace
 {
-// A QN_ParticleGenerator record of the version: positions from 2, emission values from 3.
-Bytes ParticleGeneratorRecord(int version)
-{
-    Bytes bytes = Bytes().Header(u"QN_ParticleGenerator", version);
-    if (version >= 2)
-        bytes.I32(1).F32(1).F32(2).F32(3);
-    if (version >= 3)
-        bytes.U32(7).U32(40).U32(9).U32(11).I32(1);
-    return bytes.Append(SceneObjectRecord());
-}
-
-// A QN_TexParticleGenerator record of the version over a version 1 generator record.
-Bytes TexGeneratorRecord(int version)
-{
-    Bytes bytes = Bytes().Header(u"QN_TexParticleGenerator", version);
-    bytes.I32(1).Str(u"C:\\a.png").I64(5); // one picture link
-    bytes.Str(u"common_res.dll").I64(116); // the effect link
-    bytes.I32(0x00112233).U32(40).I32(0x00445566).U32(100).I32(2);
-    if (version >= 2)
-        bytes.I32(1).I32(1);
-    if (version >= 3)
-        bytes.I32(1);
-    return bytes.Append(ParticleGeneratorRecord(1));
-}
-
-Bytes StaticGeneratorRecord()
-{
-    return Bytes()
-        .Header(u"QN_StaticGenerator", 1)
-        .F32(4)
-        .F32(5)
-        .F32(6)
-        .Append(TexGeneratorRecord(1));
-}
-
 bool ReadAsParticleGenerator(const Bytes& bytes, QN_ParticleGenerator& generator)
 {
     Reader reader(bytes);

@@ -65,6 +65,50 @@ inline timing_test::Bytes SceneObjectRecord()
     return timing_test::Bytes().Header(u"QN_ABObj_Constructor", 1).Str(u"");
 }
 
+// A QN_ParticleGenerator record of the version: the positions from 2, emission values from 3.
+inline timing_test::Bytes ParticleGeneratorRecord(
+    int version, const std::vector<D3DXVECTOR3>& positions = {D3DXVECTOR3(1, 2, 3)})
+{
+    timing_test::Bytes bytes = timing_test::Bytes().Header(u"QN_ParticleGenerator", version);
+    if (version >= 2)
+    {
+        bytes.I32(static_cast<int32_t>(positions.size()));
+        for (const D3DXVECTOR3& p : positions)
+            bytes.F32(p.x).F32(p.y).F32(p.z);
+    }
+    if (version >= 3)
+        bytes.U32(7).U32(40).U32(9).U32(11).I32(1);
+    return bytes.Append(SceneObjectRecord());
+}
+
+// A QN_TexParticleGenerator record of the version over the generator record: one picture link
+// "C:\\a.png", effect 116, colour 0x112233 at opacity 40 %, blend mode 2.
+inline timing_test::Bytes TexGeneratorRecord(
+    int version, const timing_test::Bytes& generator = ParticleGeneratorRecord(1))
+{
+    timing_test::Bytes bytes = timing_test::Bytes().Header(u"QN_TexParticleGenerator", version);
+    bytes.I32(1).Str(u"C:\\a.png").I64(5); // one picture link
+    bytes.Str(u"common_res.dll").I64(116); // the effect link
+    bytes.I32(0x00112233).U32(40).I32(0x00445566).U32(100).I32(2);
+    if (version >= 2)
+        bytes.I32(1).I32(1);
+    if (version >= 3)
+        bytes.I32(1);
+    return bytes.Append(generator);
+}
+
+// A QN_StaticGenerator record at (4, 5, 6) over the textured record.
+inline timing_test::Bytes StaticGeneratorRecord(
+    const timing_test::Bytes& textured = TexGeneratorRecord(1))
+{
+    return timing_test::Bytes()
+        .Header(u"QN_StaticGenerator", 1)
+        .F32(4)
+        .F32(5)
+        .F32(6)
+        .Append(textured);
+}
+
 // Reads crafted record bytes into the object like ReadRecordInto.
 template <class X>
 bool ReadRecordInto(const timing_test::Bytes& bytes, X& object)
