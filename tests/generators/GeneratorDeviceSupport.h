@@ -81,14 +81,16 @@ private:
 };
 
 // A device of the given back-buffer size made the current unit; Load reads a document of one
-// solid slide of that size (picture pixels are back-buffer pixels) with the further pictures.
+// solid slide of that size (picture pixels are back-buffer pixels) with the further pictures,
+// solid and drawn.
 class GeneratorDeviceTest : public ::testing::Test
 {
 protected:
     static constexpr uint32_t kRed = 0xFF0000;
 
     bool MakeDevice(UINT width, UINT height);
-    bool Load(UINT width, UINT height, const std::vector<scene_test::SolidPicture>& pictures);
+    bool Load(UINT width, UINT height, const std::vector<scene_test::SolidPicture>& pictures,
+              const std::vector<scene_test::StoredPicture>& drawn = {});
     QN_SlideContainer& Slide() { return *document.show->Slides()[0]; }
     // The slide's layer becomes a recording one over the same picture.
     RecordingLayer& RecordLayer();

@@ -35,25 +35,6 @@ const bool g_clearsTheCurrentUnit = [] {
     return true;
 }();
 
-// Opaque colours are stored as RGB, others with their alpha.
-Picture SolidColour(uint32_t width, uint32_t height, uint32_t argb)
-{
-    const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.channels = alpha == 0xFF ? 3 : 4;
-    picture.pixels.resize(static_cast<size_t>(width) * height * picture.channels);
-    for (size_t i = 0; i < picture.pixels.size(); i += picture.channels)
-    {
-        picture.pixels[i] = static_cast<uint8_t>(argb >> 16);
-        picture.pixels[i + 1] = static_cast<uint8_t>(argb >> 8);
-        picture.pixels[i + 2] = static_cast<uint8_t>(argb);
-        if (picture.channels == 4)
-            picture.pixels[i + 3] = alpha;
-    }
-    return picture;
-}
 
 void StorePicture(DocResRecord& tables, const FileLinkValue& link, const Picture& picture,
                   bool frameFile)
@@ -78,6 +59,25 @@ void StoreFile(DocResRecord& tables, const StoredFile& file)
     tables.dataBlobs[file.link].push_back(blob);
 }
 } // namespace
+
+Picture SolidColour(uint32_t width, uint32_t height, uint32_t argb)
+{
+    const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.channels = alpha == 0xFF ? 3 : 4;
+    picture.pixels.resize(static_cast<size_t>(width) * height * picture.channels);
+    for (size_t i = 0; i < picture.pixels.size(); i += picture.channels)
+    {
+        picture.pixels[i] = static_cast<uint8_t>(argb >> 16);
+        picture.pixels[i + 1] = static_cast<uint8_t>(argb >> 8);
+        picture.pixels[i + 2] = static_cast<uint8_t>(argb);
+        if (picture.channels == 4)
+            picture.pixels[i + 3] = alpha;
+    }
+    return picture;
+}
 
 std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,
                                    const std::vector<SolidPicture>& pictures)

@@ -32,6 +32,10 @@ struct SolidPicture
     bool frameFile = false;
 };
 
+// A picture of one colour (0xAARRGGBB): opaque colours are stored as RGB, others with their
+// alpha.
+Picture SolidColour(uint32_t width, uint32_t height, uint32_t argb);
+
 // A document of one slide per entry, each showing its own stored solid picture, camera off,
 // and the further pictures.
 std::vector<uint8_t> SolidDocument(const std::vector<SolidSlide>& slides,

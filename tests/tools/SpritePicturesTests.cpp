@@ -1,3 +1,4 @@
+#include "tools/picture-maker/GeneratorPictures.h"
 #include "tools/picture-maker/SpritePictures.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +104,52 @@ TEST(AnimationPictures, TheFishFacesRight)
     }
     EXPECT_GT(eyePixels, 0u) << "the fish has no eye";
     EXPECT_EQ(eyePixelsRight, eyePixels) << "the fish does not face right";
+}
+
+TEST(GlyphFrames, ShowTheLetterOnClearGroundGlowingMoreFromFrameToFrame)
+{
+    const std::vector<Picture> frames = GlyphFrames('Q', 24, 32, 3);
+    ASSERT_EQ(frames.size(), 3u);
+    int lastBlue = -1;
+    for (const Picture& frame : frames)
+    {
+        ASSERT_TRUE(frame.IsConsistent());
+        ASSERT_EQ(frame.channels, 4u);
+        EXPECT_EQ(Alpha(frame, 0, 0), 0) << "a corner is not clear";
+        EXPECT_EQ(Alpha(frame, 23, 31), 0) << "a corner is not clear";
+        EXPECT_EQ(Alpha(frame, 12, 4), 255) << "the top of the Q is not drawn";
+        EXPECT_LT(Alpha(frame, 12, 16), 255) << "the Q is not open in the middle";
+        const int blue = frame.pixels[(4 * 24 + 12) * 4 + 2];
+        EXPECT_GT(blue, lastBlue) << "the glow does not grow";
+        lastBlue = blue;
+    }
+    for (const Picture& frame : GlyphFrames('?', 8, 8, 1))
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 8; ++x)
+                EXPECT_EQ(Alpha(frame, x, y), 0) << "a letter without cells is drawn";
+}
+
+TEST(PlantPicture, StandsOnTheMiddleOfItsFootOnClearGround)
+{
+    const Picture plant = PlantPicture(64, 128);
+    ASSERT_TRUE(plant.IsConsistent());
+    ASSERT_EQ(plant.channels, 4u);
+    EXPECT_GT(Alpha(plant, 32, 127), 200) << "the stem's foot";
+    EXPECT_EQ(Alpha(plant, 8, 127), 0) << "the foot row beside the stem";
+    EXPECT_EQ(Alpha(plant, 56, 127), 0) << "the foot row beside the stem";
+    EXPECT_EQ(Alpha(plant, 0, 0), 0) << "a top corner";
+    EXPECT_EQ(Alpha(plant, 63, 0), 0) << "a top corner";
+    EXPECT_GT(Alpha(plant, 32, 19), 200) << "the flower";
+}
+
+TEST(RayPicture, IsBrightAtItsStartAndFadesOutTowardsItsEnd)
+{
+    const Picture ray = RayPicture(64, 16);
+    ASSERT_TRUE(ray.IsConsistent());
+    ASSERT_EQ(ray.channels, 4u);
+    EXPECT_GT(Alpha(ray, 0, 8), 240) << "the start is not bright";
+    EXPECT_LT(Alpha(ray, 63, 8), 8) << "the end does not fade out";
+    for (uint32_t x = 0; x < 63; ++x)
+        EXPECT_GE(Alpha(ray, x, 8), Alpha(ray, x + 1, 8)) << "brighter further out at x " << x;
+    EXPECT_LT(Alpha(ray, 0, 0), Alpha(ray, 0, 8)) << "not softer at the edge";
 }

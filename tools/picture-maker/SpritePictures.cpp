@@ -1,34 +1,13 @@
 #include "tools/picture-maker/SpritePictures.h"
 
+#include "tools/picture-maker/ShadedPicture.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr double kPi = 3.14159265358979;
-
-struct Rgba
-{
-    double r, g, b, a;
-};
-
-// Each pixel's colour from its place, u and v from 0 to 1 across the picture.
-template <class Shade>
-Picture Drawn(uint32_t width, uint32_t height, Shade shade)
-{
-    Picture picture{width, height, 4, {}};
-    picture.pixels.reserve(static_cast<size_t>(width) * height * 4);
-    for (uint32_t y = 0; y < height; ++y)
-    {
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            const Rgba c = shade((x + 0.5) / width, (y + 0.5) / height);
-            picture.pixels.insert(picture.pixels.end(), {ChannelByte(c.r), ChannelByte(c.g),
-                                                         ChannelByte(c.b), ChannelByte(c.a)});
-        }
-    }
-    return picture;
-}
 
 // 1 inside the radius, falling smoothly to 0 over the last quarter of it.
 double Disc(double distance, double radius)
