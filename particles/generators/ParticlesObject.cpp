@@ -107,6 +107,12 @@ bool QN_ParticlesObj::PutSprite(size_t i, size_t j, const QN_Particle& particle,
 bool QN_ParticlesObj::PutRotatedSprite(size_t j, const QN_Particle& particle, float widthFactor,
                                        float heightFactor, float f, const SmartColorAlpha& colour)
 {
+    return SetQuad(0, j, RotatedSpriteQuad(particle, widthFactor, heightFactor, f, colour));
+}
+
+SpriteQuad RotatedSpriteQuad(const QN_Particle& particle, float widthFactor, float heightFactor,
+                             float f, const SmartColorAlpha& colour)
+{
     const float scale = particle.attributes[QN_Particle::kScale];
     D3DXMATRIX turn;
     D3DXMatrixRotationZ(&turn, particle.attributes[QN_Particle::kAngle]);
@@ -116,7 +122,7 @@ bool QN_ParticlesObj::PutRotatedSprite(size_t j, const QN_Particle& particle, fl
     D3DXVec3TransformCoord(&heightAxis, &heightAxis, &turn);
     SpriteQuad quad = BuildSpriteQuad(particle.position, widthAxis, heightAxis, 1.0f);
     SetQuadColour(quad, SpriteColour(colour.colour.value, SpriteAlpha(particle, f, colour)));
-    return SetQuad(0, j, quad);
+    return quad;
 }
 
 float SpriteAlpha(const QN_Particle& particle, float f, const SmartColorAlpha& colour)

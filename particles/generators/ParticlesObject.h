@@ -67,5 +67,9 @@ private:
     QN_ParticleGenerator* m_generator;
 };
 
+// The quad PutRotatedSprite writes: centred on the particle, its scale x the width factor wide
+// and x the height factor high, turned about z by its angle, in the sprite colour.
+SpriteQuad RotatedSpriteQuad(const QN_Particle& particle, float widthFactor, float heightFactor,
+                             float f, const SmartColorAlpha& colour);
 // The alpha of a sprite: the particle's alpha x f x the colour's opacity byte / 255.
 float SpriteAlpha(const QN_Particle& particle, float f, const SmartColorAlpha& colour);
