@@ -85,8 +85,8 @@ void QN_AirBrush::Write(OutArchive& archive) const
 bool QN_AirBrush::Read(InArchive& archive, int version)
 {
     int baseVersion = 0;
-    return ReadParam(archive, size, ParamRead::Raw) &&
-           ReadStrokeList(archive, version, strokes) && archive.ReadRecordHeader(baseVersion) &&
+    return ReadParam(archive, size, ParamRead::Raw) && ReadStrokeList(archive, version, strokes) &&
+           archive.ReadRecordHeader(baseVersion) &&
            QN_TexParticleGenerator::Read(archive, baseVersion);
 }
 
@@ -116,8 +116,8 @@ bool QN_AirBrush::PrepareBatch(size_t i)
     // A list longer than any batch holds is asked for as one sprite too many, which the batch
     // refuses: it then counts no sprites and draws nothing.
     const size_t points = strokes.size();
-    const uint32_t asked = points > kMaxSpritesPerArray ? kMaxSpritesPerArray + 1
-                                                        : static_cast<uint32_t>(points);
+    const uint32_t asked =
+        points > kMaxSpritesPerArray ? kMaxSpritesPerArray + 1 : static_cast<uint32_t>(points);
     return renderObject && renderObject->ResizeBatch(i, asked) && renderObject->LockBatch(i);
 }
 

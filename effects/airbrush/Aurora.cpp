@@ -15,8 +15,8 @@ constexpr float kAmplitudeScale = 0.01f;
 constexpr float kWavelengthOffset = 1.0f;
 constexpr float kRadiansPerDegree = 3.1415927f / 180.0f;
 
-const bool g_auroraRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_Aurora>>(
-    ClassRegistry::Instance(), u"QN_Aurora");
+const bool g_auroraRegistered =
+    RegisterClassFactory<IOF_Virtual_ReaderT<QN_Aurora>>(ClassRegistry::Instance(), u"QN_Aurora");
 
 float Wave(float amplitude, float s, const UINTSclaleTo<float>& wavelength,
            const MediaSpeedParam& clock)
@@ -62,8 +62,8 @@ bool QN_Aurora::Read(InArchive& archive, int)
            ReadParam(archive, heightWavelength, kNotifying) &&
            ReadParam(archive, alphaWaveSpeed, kRaw) &&
            ReadParam(archive, alphaAmplitude, kNotifying) &&
-           ReadParam(archive, alphaWavelength, kNotifying) &&
-           ReadParam(archive, swaySpeed, kRaw) && ReadParam(archive, swayAmplitude, kNotifying) &&
+           ReadParam(archive, alphaWavelength, kNotifying) && ReadParam(archive, swaySpeed, kRaw) &&
+           ReadParam(archive, swayAmplitude, kNotifying) &&
            ReadParam(archive, swayWavelength, kNotifying) &&
            ReadParam(archive, swayDirection, kRaw) && archive.ReadRecordHeader(baseVersion) &&
            QN_AirBrush::Read(archive, baseVersion);
@@ -109,8 +109,8 @@ void QN_Aurora::AddPoint(const D3DXVECTOR3& position, float a1, float a2, float 
 
 D3DXVECTOR3 QN_Aurora::SwayDirection() const
 {
-    const float angle = static_cast<float>(static_cast<int32_t>(swayDirection.value)) *
-                        kRadiansPerDegree;
+    const float angle =
+        static_cast<float>(static_cast<int32_t>(swayDirection.value)) * kRadiansPerDegree;
     D3DXMATRIX turn;
     D3DXMatrixRotationZ(&turn, angle);
     D3DXVECTOR3 direction(1.0f, 0.0f, 0.0f);

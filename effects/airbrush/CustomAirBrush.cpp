@@ -10,9 +10,8 @@ namespace
 {
 constexpr float kAnimationScale = 0.01f;
 
-const bool g_customBrushRegistered =
-    RegisterClassFactory<IOF_Virtual_ReaderT<QN_CustomAirBrush>>(ClassRegistry::Instance(),
-                                                                  u"QN_CustomAirBrush");
+const bool g_customBrushRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_CustomAirBrush>>(
+    ClassRegistry::Instance(), u"QN_CustomAirBrush");
 } // namespace
 
 QN_CustomAirBrush::QN_CustomAirBrush()

@@ -42,8 +42,11 @@ Bytes TexGeneratorRecord()
 // An air-brush record of the version with size 24 and the given stroke list bytes.
 Bytes AirBrushRecord(int version, const Bytes& strokes)
 {
-    return Bytes().Header(u"QN_AirBrush", version).U32(24).Append(strokes).Append(
-        TexGeneratorRecord());
+    return Bytes()
+        .Header(u"QN_AirBrush", version)
+        .U32(24)
+        .Append(strokes)
+        .Append(TexGeneratorRecord());
 }
 
 // One point at (1, 2, 3) with the attribute count and the values 10, 11, ... in file order.
@@ -68,7 +71,8 @@ bool ReadBrush(const Bytes& bytes, Brush& brush, size_t& left)
 {
     Reader reader(bytes);
     int version = 0;
-    const bool read = reader.archive.ReadRecordHeader(version) && brush.Read(reader.archive, version);
+    const bool read =
+        reader.archive.ReadRecordHeader(version) && brush.Read(reader.archive, version);
     left = reader.Remaining();
     return read;
 }
@@ -86,13 +90,19 @@ TEST(AirBrushRecord, ReadsTheStrokeListOfEveryVersion)
         Bytes strokes;
         Attributes expected;
     } cases[] = {
-        {"version 3: pairs (i, 5 + i)", 3, OnePoint(5, 10),
+        {"version 3: pairs (i, 5 + i)",
+         3,
+         OnePoint(5, 10),
          {10, 12, 14, 16, 18, 11, 13, 15, 17, 19}},
-        {"version 2: attributes 0 to 4, attribute 9 then 0", 2, OnePoint(5, 5),
+        {"version 2: attributes 0 to 4, attribute 9 then 0",
+         2,
+         OnePoint(5, 5),
          {10, 11, 12, 13, 14, 1, 1, 1, 1, 0}},
         {"version 1: positions only, all defaults", 1, Bytes().I32(1).F32(1).F32(2).F32(3),
          defaults},
-        {"version 3 with 7 pairs: attributes 10 and 11 dropped", 3, OnePoint(7, 14),
+        {"version 3 with 7 pairs: attributes 10 and 11 dropped",
+         3,
+         OnePoint(7, 14),
          {10, 12, 14, 16, 18, 20, 22, 15, 17, 19}},
         {"version 3 with no attributes", 3, OnePoint(0, 0), defaults},
     };
@@ -146,8 +156,12 @@ TEST(AirBrushRecord, TheBrushesReadTheirOwnFieldsByClassName)
         std::function<void(QN_ABObj_Constructor*)> check;
     } cases[] = {
         {"custom air brush",
-         Bytes().Header(u"QN_CustomAirBrush", 1).Str(u"C:\\dab.png").I64(9).U32(40).Append(
-             brushRecord),
+         Bytes()
+             .Header(u"QN_CustomAirBrush", 1)
+             .Str(u"C:\\dab.png")
+             .I64(9)
+             .U32(40)
+             .Append(brushRecord),
          [](QN_ABObj_Constructor* object) {
              auto* brush = dynamic_cast<QN_CustomAirBrush*>(object);
              ASSERT_NE(brush, nullptr);
@@ -156,8 +170,7 @@ TEST(AirBrushRecord, TheBrushesReadTheirOwnFieldsByClassName)
              EXPECT_EQ(brush->animationSpeed.value, 40u);
              EXPECT_EQ(brush->strokes.size(), 1u);
          }},
-        {"twinkling stars",
-         Bytes().Header(u"QN_TwinklingStars", 1).U32(30).Append(brushRecord),
+        {"twinkling stars", Bytes().Header(u"QN_TwinklingStars", 1).U32(30).Append(brushRecord),
          [](QN_ABObj_Constructor* object) {
              auto* stars = dynamic_cast<QN_TwinklingStars*>(object);
              ASSERT_NE(stars, nullptr);
@@ -165,8 +178,14 @@ TEST(AirBrushRecord, TheBrushesReadTheirOwnFieldsByClassName)
              EXPECT_EQ(stars->size.value, 24u);
          }},
         {"bling version 2: the fall before the rise",
-         Bytes().Header(u"QN_Bling", 2).U32(50).U32(300).U32(100).U32(25).U32(60).Append(
-             brushRecord),
+         Bytes()
+             .Header(u"QN_Bling", 2)
+             .U32(50)
+             .U32(300)
+             .U32(100)
+             .U32(25)
+             .U32(60)
+             .Append(brushRecord),
          [](QN_ABObj_Constructor* object) {
              auto* bling = dynamic_cast<QN_Bling*>(object);
              ASSERT_NE(bling, nullptr);

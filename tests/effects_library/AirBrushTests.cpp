@@ -86,13 +86,13 @@ TEST(BlingCycle, GrowsOverTheRiseShrinksOverTheFallAndStartsAgain)
         float sizeFactor;
         float lifeFraction;
     } cases[] = {
-        {32, 0.5f, 0.125f},         // half the rise
-        {64, 63 / 64.0f, 0.25f},    // the step that ends the rise adds nothing
+        {32, 0.5f, 0.125f},                      // half the rise
+        {64, 63 / 64.0f, 0.25f},                 // the step that ends the rise adds nothing
         {160, 63 / 64.0f - 96 / 192.0f, 0.625f}, // 96 steps of the fall, 1/192 each
         // The rise gave one step fewer than the fall takes back: the last step of the cycle
         // leaves the size factor a step below 0.
         {255, 63 / 64.0f - 191 / 192.0f, 255 / 256.0f},
-        {256, 0.0f, 0.0f},          // a new cycle at 4 s
+        {256, 0.0f, 0.0f}, // a new cycle at 4 s
         {288, 0.5f, 0.125f},
     };
     int frame = 0;
@@ -140,10 +140,7 @@ TEST(BlingSparkle, KeepsTheMinimumSizeAtSizeFactorZeroAndSpinsByItsOffsetAndTheC
         float side;
     } cases[] = {
         {100, 0.0f, 30.0f}, // full size whatever the cycle
-        {100, 0.4f, 30.0f},
-        {0, 0.0f, 0.0f},
-        {50, 0.5f, 22.5f},
-        {0, 1.0f, 30.0f},
+        {100, 0.4f, 30.0f}, {0, 0.0f, 0.0f}, {50, 0.5f, 22.5f}, {0, 1.0f, 30.0f},
     };
     for (const auto& c : cases)
     {
@@ -227,8 +224,8 @@ TEST(CustomAirBrush, LeavesAFrameOnlyAfterItsDurationAndAtMostOneFramePerUpdate)
     {
         float time;
         uint32_t frame;
-    } cases[] = {{0.125f, 0}, {0.25f, 0}, {0.375f, 0}, {0.5f, 0}, {0.625f, 1},
-                 {0.75f, 1},  {0.875f, 1}, {1.0f, 0}};
+    } cases[] = {{0.125f, 0}, {0.25f, 0}, {0.375f, 0}, {0.5f, 0},
+                 {0.625f, 1}, {0.75f, 1}, {0.875f, 1}, {1.0f, 0}};
     for (const auto& c : cases)
     {
         brush.Update(c.time, object);
@@ -314,9 +311,9 @@ TEST(AirBrushBatches, AListLongerThanABatchHoldsDrawsNothing)
             aurora.strokes.emplace_back(0.0f, 0.0f, 0.0f);
             stars.strokes.emplace_back(0.0f, 0.0f, 0.0f);
         }
-        for (QN_AirBrush* brush : {static_cast<QN_AirBrush*>(&bling),
-                                   static_cast<QN_AirBrush*>(&aurora),
-                                   static_cast<QN_AirBrush*>(&stars)})
+        for (QN_AirBrush* brush :
+             {static_cast<QN_AirBrush*>(&bling), static_cast<QN_AirBrush*>(&aurora),
+              static_cast<QN_AirBrush*>(&stars)})
         {
             auto object = MakeObject(*brush);
             object->Update(0.05f);

@@ -61,13 +61,14 @@ bool GeneratorDeviceTest::MakeDevice(UINT width, UINT height)
 
 bool GeneratorDeviceTest::Load(UINT width, UINT height,
                                const std::vector<scene_test::SolidPicture>& pictures,
-                               const std::vector<scene_test::StoredPicture>& drawn)
+                               const std::vector<scene_test::StoredPicture>& drawn,
+                               uint32_t slideRgb)
 {
     if (!MakeDevice(width, height))
         return false;
-    const scene_test::PictureSlide slide{QN_SafePtr<QN_2D_Light>(new QN_2D_Light),
-                                         scene_test::SolidColour(width, height, 0xFF000000u | kRed),
-                                         1, 10, 1};
+    const scene_test::PictureSlide slide{
+        QN_SafePtr<QN_2D_Light>(new QN_2D_Light),
+        scene_test::SolidColour(width, height, 0xFF000000u | slideRgb), 1, 10, 1};
     const auto bytes = scene_test::PictureDocument({slide}, pictures, {}, drawn);
     return SUCCEEDED(ReadDocument(bytes.data(), bytes.size(), document));
 }

@@ -81,8 +81,8 @@ private:
 };
 
 // A device of the given back-buffer size made the current unit; Load reads a document of one
-// solid slide of that size (picture pixels are back-buffer pixels) with the further pictures,
-// solid and drawn.
+// solid slide of that size (red unless another colour is given; picture pixels are back-buffer
+// pixels) with the further pictures, solid and drawn.
 class GeneratorDeviceTest : public ::testing::Test
 {
 protected:
@@ -90,7 +90,8 @@ protected:
 
     bool MakeDevice(UINT width, UINT height);
     bool Load(UINT width, UINT height, const std::vector<scene_test::SolidPicture>& pictures,
-              const std::vector<scene_test::StoredPicture>& drawn = {});
+              const std::vector<scene_test::StoredPicture>& drawn = {},
+              uint32_t slideRgb = kRed);
     QN_SlideContainer& Slide() { return *document.show->Slides()[0]; }
     // The slide's layer becomes a recording one over the same picture.
     RecordingLayer& RecordLayer();

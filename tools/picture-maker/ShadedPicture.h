@@ -1,4 +1,5 @@
-// RGBA pictures drawn by a shade of each pixel's place, for the sprite and generator pictures.
+// RGBA pictures drawn by a shade of each pixel's place, for the sprite and generator pictures,
+// and the soft-edged disc many of them are made of.
 #pragma once
 
 #include "tools/picture-maker/PngWriter.h"
@@ -27,4 +28,16 @@ Picture Drawn(uint32_t width, uint32_t height, Shade shade)
         }
     }
     return picture;
+}
+
+// 1 inside the radius, falling smoothly to 0 over the last quarter of it.
+inline double Disc(double distance, double radius)
+{
+    const double edge = radius * 0.75;
+    if (distance <= edge)
+        return 1.0;
+    if (distance >= radius)
+        return 0.0;
+    const double t = (distance - edge) / (radius - edge);
+    return 1.0 - t * t * (3.0 - 2.0 * t);
 }

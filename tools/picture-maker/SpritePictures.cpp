@@ -8,18 +8,6 @@
 namespace
 {
 constexpr double kPi = 3.14159265358979;
-
-// 1 inside the radius, falling smoothly to 0 over the last quarter of it.
-double Disc(double distance, double radius)
-{
-    const double edge = radius * 0.75;
-    if (distance <= edge)
-        return 1.0;
-    if (distance >= radius)
-        return 0.0;
-    const double t = (distance - edge) / (radius - edge);
-    return 1.0 - t * t * (3.0 - 2.0 * t);
-}
 } // namespace
 
 Picture SoftDot(uint32_t side)
