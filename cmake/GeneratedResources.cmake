@@ -47,7 +47,7 @@ quorrix_effect_binary(static_animation QUORRIX_EFFECT_STATIC_ANIMATION) # effect
 quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
 # The flame layer's heat distortion: effect 63.
 quorrix_effect_binary(flame_distortion QUORRIX_EFFECT_FLAME_DISTORTION)
-# The glowing sprites' stand-in, carried only by the tests' module: effect 251.
+# The glowing sprites' stand-in, carried only by the tests' module: effect 97.
 quorrix_effect_binary(glow QUORRIX_EFFECT_GLOW)
 # Stand-ins for the built-in image effects, under their "common_res.dll" ids.
 quorrix_effect_binary(background_copy QUORRIX_EFFECT_BACKGROUND_COPY)     # effect 75

@@ -16,7 +16,7 @@ namespace sprite_test
 // The stand-in effect of the glowing sprites in the test module beside the program.
 inline QN_HLSLEffectFile GlowEffectLink()
 {
-    return QN_HLSLEffectFile(251, u"common_res_test.dll");
+    return QN_HLSLEffectFile(97, u"common_res_test.dll");
 }
 
 inline FileLinkValue PictureLink(const char16_t* name)
