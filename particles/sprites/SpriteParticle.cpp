@@ -2,6 +2,7 @@
 
 #include "document/maths/Random.h"
 #include "document/maths/Truncation.h"
+#include "document/params/ColourParams.h"
 #include "document/resources/DocumentSlot.h"
 #include "particles/controls/SpriteProperties.h"
 #include "particles/sprites/SpriteResources.h"
@@ -43,6 +44,11 @@ void SpriteParticle::InitGeometryForRatio(const QN_BaseSpriteProp& owner, float 
     yAxis = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
     position = D3DXVECTOR3(100.0f, 100.0f, 0.0f);
     sizeFactor = owner.scaleMinimum + QuorrixRandUnit() * (owner.scaleMaximum - owner.scaleMinimum);
+    UpdateHalfExtents(owner);
+}
+
+void SpriteParticle::UpdateHalfExtents(const QN_BaseSpriteProp& owner)
+{
     // The longer side is the sprite size times the size factor.
     const float half = static_cast<float>(owner.size.value) * sizeFactor * 0.5f;
     if (aspect < 1.0f)
@@ -65,10 +71,13 @@ void SpriteParticle::InitAppearance(const QN_BaseSpriteProp& owner)
     edgeTiming = SpriteEdgeTiming();
     edgeFlag = 0;
     spin = owner.alphaRate * (QuorrixRandOdd() ? -1.0f : 1.0f);
-    const COLORREF tint = owner.colour.value;
-    const uint32_t alpha = LowByteOfTruncated(static_cast<float>(owner.Alpha()) * alphaFactor);
-    colour = (alpha << 24) | (uint32_t{GetRValue(tint)} << 16) | (uint32_t{GetGValue(tint)} << 8) |
-             uint32_t{GetBValue(tint)};
+    UpdateColour(owner);
+}
+
+void SpriteParticle::UpdateColour(const QN_BaseSpriteProp& owner)
+{
+    const uint8_t alpha = LowByteOfTruncated(static_cast<float>(owner.Alpha()) * alphaFactor);
+    colour = ArgbFromColorRef(owner.colour.value, alpha);
 }
 
 void SpriteParticle::ClearEdgeState()

@@ -33,6 +33,14 @@ struct SpriteParticle
     // A restart: the edge timers, the deadline and the time elapsed towards it are cleared.
     void ClearEdgeState();
 
+    // The sprite colour rule: the owner's tint (a COLORREF) as ARGB, its alpha the low byte of
+    // the truncated product of the owner's alpha byte and this sprite's alpha factor, so a
+    // factor above 1 wraps and a NaN gives 0.
+    void UpdateColour(const QN_BaseSpriteProp& owner);
+    // The half extents from the owner's sprite size times the size factor, halved, along the
+    // longer side, and the aspect along the other.
+    void UpdateHalfExtents(const QN_BaseSpriteProp& owner);
+
     // Whether the whole sprite lies outside that edge of the owner's view rectangle.
     bool IsBeyondLeft(const QN_BaseSpriteProp& owner) const;
     bool IsBeyondRight(const QN_BaseSpriteProp& owner) const;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace sprite_test;
 
 TEST(SpriteControl, DefaultsAreOneOpaqueWhiteSpriteAtRealTime)
@@ -107,5 +109,56 @@ TEST(SpriteControl, EachKindMakesItsRuntimeObjectOverAClone)
         EXPECT_NE(c.object->Owned(), &c.source) << c.name << ": not a clone";
         EXPECT_EQ(c.geometry.Owner(), c.object->Owned()) << c.name << ": sprites of another";
         EXPECT_EQ(c.geometry.Sprites().size(), 1u) << c.name << ": the count was not bound";
+    }
+}
+
+TEST(SpriteControl, TheColourRuleTakesTheTintAndTheAlphaTimesTheFactor)
+{
+    TestSpriteControl control;
+    control.colour.value = 0x00FF8040;
+    const struct
+    {
+        const char* fault;
+        unsigned int transparency;
+        float factor;
+        uint32_t colour;
+    } cases[] = {
+        {"half the alpha truncates 127.5; red and blue swap", 0, 0.5f, 0x7F4080FFu},
+        {"a factor above 1 wraps 306 to its low byte", 0, 1.2f, 0x324080FFu},
+        {"a NaN factor packs as no alpha", 0, std::nanf(""), 0x004080FFu},
+        {"full transparency hides the sprite whatever its factor", 100, 1.0f, 0x004080FFu},
+    };
+    for (const auto& c : cases)
+    {
+        control.transparency.SetValue(c.transparency);
+        SpriteParticle sprite;
+        sprite.alphaFactor = c.factor;
+        sprite.UpdateColour(control);
+        EXPECT_EQ(sprite.colour, c.colour) << c.fault;
+    }
+}
+
+TEST(SpriteControl, TheHalfExtentsHalveTheScaledSizeAlongTheLongerSide)
+{
+    TestSpriteControl control;
+    control.size.value = 64;
+    const struct
+    {
+        const char* fault;
+        float aspect;
+        float halfWidth, halfHeight;
+    } cases[] = {
+        {"a tall picture: the height is the longer side", 2.0f, 8.0f, 16.0f},
+        {"a wide picture: the width is the longer side", 0.5f, 16.0f, 8.0f},
+        {"a square picture", 1.0f, 16.0f, 16.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SpriteParticle sprite;
+        sprite.sizeFactor = 0.5f;
+        sprite.aspect = c.aspect;
+        sprite.UpdateHalfExtents(control);
+        EXPECT_EQ(sprite.halfWidth, c.halfWidth) << c.fault;
+        EXPECT_EQ(sprite.halfHeight, c.halfHeight) << c.fault;
     }
 }
