@@ -18,6 +18,14 @@ public:
     // The link copied, the compiled effect shared.
     QN_FXParticleSystemCtrl(const QN_FXParticleSystemCtrl& other) = default;
 
+    static constexpr int kVersion = 1;
+
+    // The record: the effect link, then the sprite properties' record.
+    void Write(OutArchive& archive) const override;
+    // The record body after its class name and version (which is not examined): the link,
+    // nobody told, then the sprite properties' header and body by that header's version.
+    bool Read(InArchive& archive, int version);
+
     // The compiled effect of the link from the current document, in place of the one held.
     virtual void AcquireResources();
 
@@ -37,6 +45,15 @@ public:
     // The glow colour and strength copied (the factor recomputed), the effect and both
     // textures shared.
     QN_GlowEffectCtrl(const QN_GlowEffectCtrl& other) = default;
+
+    static constexpr int kVersion = 1;
+
+    // The record: the glow colour, the raw strength, then the effect-drawn base's record.
+    void Write(OutArchive& archive) const override;
+    // The record body after its class name and version: the colour stored as it is, the
+    // strength set so that only a change tells its listeners (and derives the factor), then
+    // the base's header and body.
+    bool Read(InArchive& archive, int version);
 
     // A glowing sprites object over a clone.
     std::unique_ptr<QVI_RenderObj> CreateRuntimeObject() const override;

@@ -5,6 +5,7 @@
 // scene object drawn by a sprite array object.
 #pragma once
 
+#include "document/archive/Blobs.h"
 #include "document/objects/FileLink.h"
 #include "document/params/ColourParams.h"
 #include "document/params/ScaledParams.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SpriteParticle;
 
@@ -24,6 +26,9 @@ public:
     static constexpr float kSpriteSpeedUnit = 0.01f;
     // The base rule of the frame export: a segment holds at most 11 frames.
     static constexpr int kExportSegmentFrames = 10;
+    // Version 1 carries its pictures inline and the view speed; 2 links the pictures; 3 has no
+    // view speed; 4 adds the texture mode, 5 the mirrors, 6 the static flag, 7 the sprite speed.
+    static constexpr int kVersion = 7;
 
     QN_BaseSpriteProp();
     // Every field with fresh listeners and histories; the alpha byte is derived again and the
@@ -45,6 +50,23 @@ public:
     // of the truncated product); red, green and blue unchanged.
     virtual uint32_t ApplyTimeLineAlpha(uint32_t argb) const;
 
+    // The record: its header, then the view object's whole record, then the sprite fields.
+    void Write(OutArchive& archive) const override;
+    // The record body after its class name and version. Fields a version does not carry keep
+    // their values, except that below version 4, 6 and 7 the texture mode, static flag and
+    // sprite speed take their defaults.
+    bool Read(InArchive& archive, int version);
+    // The main image, the texture mode, no flag, and the width of one strip frame as a share of
+    // the picture.
+    ImageInfo GetImageInfo(int) override;
+    // The main image with the tint.
+    void CollectImageLinks(std::vector<ImageLinkUse>& links) const override;
+    // The inline pictures of a version-1 record registered with the current document, when the
+    // main image names nothing yet: the frames with their durations become the main image and
+    // a second picture that names a resource the second image; the inline frames and durations
+    // are then dropped. Without a current document nothing changes.
+    void LoadTextures();
+
     // The alpha byte every colour uses: 255 at 0 % transparency, 0 at 100 %.
     uint8_t Alpha() const { return transparency.Result(); }
     // Frames in the strip, a strip of none taken as one.
@@ -62,12 +84,18 @@ public:
     SmartCOLORREF colour;
     // Per second; every sprite takes it with a random sign (as its spin).
     float alphaRate = 0.0f;
+    // The bounds of a sprite's alpha factor for the effects that let it swing.
+    float alphaMinimum = 0.0f;
+    float alphaMaximum = 1.0f;
     // The range of the random per-sprite scale.
     float scaleMinimum = 1.0f;
     float scaleMaximum = 1.0f;
     QN_ImageFileLink mainImage;
     // A further picture: a second texture pass over the sprites, or the glow picture.
     QN_ImageFileLink secondImage;
+    // Stored and copied only.
+    uint32_t reservedCount = 1;
+    float reservedRate = 0.0f;
     // A horizontal strip of frameCount frames, played at frameRate frames a second when
     // stripAnimation is set.
     uint32_t frameCount = 1;
@@ -81,11 +109,20 @@ public:
     MediaParamT<int> mirrorVertically{0};
     // Non-zero: the quads are rewritten only when the multi-frame image changes frame.
     MediaParamT<int> isStatic{0};
+    // The inline pictures of a version-1 record until LoadTextures registers them: the frames
+    // of the main image with their durations, and the second picture.
+    std::vector<float> legacyFrameDurations;
+    std::vector<ResourceBlob> legacyFrames;
+    ResourceBlob legacySecondPicture;
     // The factor of the second clock, whose time-step state is that clock.
     MediaSpeedParam spriteSpeed{kDefaultSpriteSpeed};
     // Set by an effect during a frame when a sprite bounced, turned or was made again; cleared
     // by the runtime object at the start of each frame.
     bool eventFlag = false;
+
+private:
+    // The fields after the strip animation, from version 2 on.
+    bool ReadLaterFields(InArchive& archive, int version);
 };
 
 class QN_ParticleSystemCtrl : public QN_BaseSpriteProp

@@ -1,7 +1,12 @@
 #include "particles/controls/ViewObject.h"
 
+#include "document/archive/Archive.h"
+#include "document/maths/Random.h"
 #include "document/maths/Truncation.h"
+#include "document/params/ParamRecords.h"
 #include "document/resources/DocumentSlot.h"
+#include "particles/sprites/SpriteParticle.h"
+#include "show/quads/ScreenQuad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +35,12 @@ void TakeFraction(float& fraction, int pixels, float extent)
 void SetSide(MediaParamT<int>& side, float pixels)
 {
     side.SetValue(TruncateToInt32(pixels), nullptr);
+}
+
+// A random value between the two ends; an end below the start turns the range over.
+float RandomBetween(float start, float end)
+{
+    return QuorrixRandUnit() * (end - start) + start;
 }
 } // namespace
 
@@ -102,4 +113,65 @@ void QN_ViewObjCtrl::OnRestart()
 bool QN_ViewObjCtrl::HitTest(float, float)
 {
     return false;
+}
+
+void QN_ViewObjCtrl::Write(OutArchive& archive) const
+{
+    archive.WriteRecordHeader(u"QN_ViewObjCtrl", kVersion);
+    WriteMediaRectangle(archive, pixelRect);
+    archive->WriteFloat(left);
+    archive->WriteFloat(right);
+    archive->WriteFloat(top);
+    archive->WriteFloat(bottom);
+    archive->WriteBool(viewFlag);
+    WriteParam(archive, speed);
+    QN_ABObj_Constructor::Write(archive);
+}
+
+bool QN_ViewObjCtrl::Read(InArchive& archive, int version)
+{
+    if (!ReadMediaRectangle(archive, pixelRect) || !archive->ReadFloat(left) ||
+        !archive->ReadFloat(right) || !archive->ReadFloat(top) || !archive->ReadFloat(bottom) ||
+        !archive->ReadBool(viewFlag))
+        return false;
+    if (version > 1 && !ReadParam(archive, speed, ParamRead::Raw))
+        return false;
+    int baseVersion = 0;
+    return archive.ReadRecordHeader(baseVersion) &&
+           QN_ABObj_Constructor::Read(archive, baseVersion);
+}
+
+void QN_ViewObjCtrl::GetViewQuad(ScreenQuad& quad) const
+{
+    quad.Reset();
+    const float width = PictureWidth();
+    const float height = PictureHeight();
+    const auto place = [&quad](ScreenQuadCorner corner, float x, float y) {
+        quad.vertices[corner].x = x;
+        quad.vertices[corner].y = y;
+    };
+    place(kBottomLeft, width * left, height * bottom);
+    place(kTopLeft, width * left, height * top);
+    place(kBottomRight, width * right, height * bottom);
+    place(kTopRight, width * right, height * top);
+}
+
+D3DXVECTOR3 QN_ViewObjCtrl::RandomPoint() const
+{
+    const float width = PictureWidth();
+    const float height = PictureHeight();
+    const float x = RandomBetween(width * left, width * right);
+    const float y = RandomBetween(height * top, height * bottom);
+    return D3DXVECTOR3(x, y, 0.0f);
+}
+
+D3DXVECTOR3 QN_ViewObjCtrl::RandomPointInset(const SpriteParticle& sprite) const
+{
+    const float width = PictureWidth();
+    const float height = PictureHeight();
+    const float x =
+        RandomBetween(width * left + sprite.halfWidth, width * right - sprite.halfWidth);
+    const float y =
+        RandomBetween(height * top + sprite.halfHeight, height * bottom - sprite.halfHeight);
+    return D3DXVECTOR3(x, y, 0.0f);
 }

@@ -9,6 +9,10 @@
 #include "document/objects/SceneObject.h"
 #include "document/params/RectangleParam.h"
 #include "document/params/TypedParameter.h"
+#include "document/platform/Platform.h"
+
+struct ScreenQuad;
+struct SpriteParticle;
 
 class QN_ViewObjCtrl : public QN_ABObj_Constructor
 {
@@ -17,6 +21,8 @@ public:
     static constexpr unsigned int kDefaultSpeed = 50;
     static constexpr float kSpeedUnit = 0.02f;
     static constexpr float kMaxStep = 0.2f;
+    // Records of version 1 have no speed and keep the default.
+    static constexpr int kVersion = 2;
 
     // The whole picture, at real-time speed.
     QN_ViewObjCtrl();
@@ -33,8 +39,26 @@ public:
     void UpdatePixelRect();
     // The clock starts again.
     void OnRestart() override;
+    // The record: the pixel block, the fractions, the view flag, the speed, then the scene-object
+    // base's record.
+    void Write(OutArchive& archive) const override;
+    // The record body after its class name and version; the pixel block is stored as read,
+    // nobody told.
+    bool Read(InArchive& archive, int version);
+
+    // The rectangle in picture pixels as a reset quad (z, u and v keep the reset values), its
+    // corners (left, bottom), (left, top), (right, bottom), (right, top) from the fractions and
+    // the current picture size.
+    virtual void GetViewQuad(ScreenQuad& quad) const;
     // Whether the point, in picture pixels, hits the object.
     virtual bool HitTest(float x, float y);
+
+    // A point of the rectangle in picture pixels, z 0, from two draws of the program's random
+    // sequence (the first for x).
+    D3DXVECTOR3 RandomPoint() const;
+    // The same within the rectangle shrunk on each side by the sprite's half extents. For a
+    // sprite larger than the rectangle the range turns over and the point may lie outside it.
+    D3DXVECTOR3 RandomPointInset(const SpriteParticle& sprite) const;
 
     float Step() const { return m_step; }
     float RunningTime() const { return m_runningTime; }

@@ -109,6 +109,12 @@ public:
         m_bytes.push_back(static_cast<uint8_t>(value >> 8));
         return *this;
     }
+    Bytes& U8(uint8_t value)
+    {
+        m_bytes.push_back(value);
+        return *this;
+    }
+    Bytes& Bool(bool value) { return U8(value ? 1 : 0); }
     Bytes& F32(float value)
     {
         uint32_t bits = 0;

@@ -15,6 +15,14 @@
 
 namespace sprite_test
 {
+// Counts the changes a parameter tells it of.
+struct ChangeCounter : MediaControl
+{
+    void OnChanged(MediaControl*) override { ++changes; }
+
+    int changes = 0;
+};
+
 struct ControlCalls
 {
     std::vector<const SpriteParticle*> initialised;

@@ -1,8 +1,11 @@
 // The view object base: its rectangle as fractions and whole pixels of the current picture,
-// and its clock.
+// its quad and random points, and its clock.
+#include "document/maths/Random.h"
 #include "document/objects/RenderObject.h"
 #include "document/resources/DocumentSlot.h"
 #include "particles/controls/ViewObject.h"
+#include "particles/sprites/SpriteParticle.h"
+#include "show/quads/ScreenQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +150,81 @@ TEST_F(ViewObjectTest, ARestartClearsTheClock)
     EXPECT_EQ(object.Step(), 0.0f);
     EXPECT_EQ(object.LastTime(), 0.0f);
     EXPECT_FALSE(object.HitTest(1.0f, 1.0f)) << "the base hits nothing";
+}
+
+TEST_F(ViewObjectTest, TheViewQuadIsTheRectangleInStripOrderOverAResetQuad)
+{
+    ShowPicture(800, 600);
+    TestViewObject object;
+    object.left = 0.25f;
+    object.right = 0.75f;
+    object.top = 0.1f;
+    object.bottom = 0.9f;
+    ScreenQuad quad;
+    quad.SetRect(1.0f, 2.0f, 3.0f, 4.0f);
+    for (ScreenQuadVertex& vertex : quad.vertices)
+        vertex.z = vertex.u = vertex.v = 7.0f;
+    object.GetViewQuad(quad);
+    const struct
+    {
+        const char* corner;
+        float x, y, u, v;
+    } corners[] = {
+        {"left, bottom", 200.0f, 540.0f, 0.0f, 1.0f},
+        {"left, top", 200.0f, 60.0f, 0.0f, 0.0f},
+        {"right, bottom", 600.0f, 540.0f, 1.0f, 1.0f},
+        {"right, top", 600.0f, 60.0f, 1.0f, 0.0f},
+    };
+    for (int i = 0; i < ScreenQuad::kVertexCount; ++i)
+    {
+        const ScreenQuadVertex& vertex = quad.vertices[i];
+        EXPECT_FLOAT_EQ(vertex.x, corners[i].x) << corners[i].corner;
+        EXPECT_FLOAT_EQ(vertex.y, corners[i].y) << corners[i].corner;
+        EXPECT_EQ(vertex.z, 1.0f) << corners[i].corner << ": the quad was not reset";
+        EXPECT_EQ(vertex.u, corners[i].u) << corners[i].corner;
+        EXPECT_EQ(vertex.v, corners[i].v) << corners[i].corner;
+    }
+}
+
+// The first two draws after seeding with 1 are 41 and 18467: x takes the first.
+TEST_F(ViewObjectTest, RandomPointsTakeXFirstAndTheInsetShrinksByTheHalfExtents)
+{
+    ShowPicture(800, 600);
+    TestViewObject object;
+    SpriteParticle sprite;
+    sprite.halfWidth = 100.0f;
+    sprite.halfHeight = 50.0f;
+    const struct
+    {
+        const char* what;
+        bool inset;
+        float x, y;
+    } cases[] = {
+        {"a point of the rectangle", false, 1.001f, 338.15f},
+        {"a point inset by 100 and 50", true, 100.75f, 331.79f},
+    };
+    for (const auto& c : cases)
+    {
+        QuorrixSeedRandom(1);
+        const D3DXVECTOR3 point = c.inset ? object.RandomPointInset(sprite) : object.RandomPoint();
+        EXPECT_NEAR(point.x, c.x, 0.005f) << c.what;
+        EXPECT_NEAR(point.y, c.y, 0.005f) << c.what;
+        EXPECT_EQ(point.z, 0.0f) << c.what;
+        EXPECT_EQ(QuorrixRand(), 6334) << c.what << ": not exactly two draws";
+    }
+}
+
+TEST_F(ViewObjectTest, AnInsetPointOfASpriteWiderThanTheRectangleLiesOutsideIt)
+{
+    ShowPicture(100, 100);
+    TestViewObject object;
+    object.left = 0.4f;
+    object.right = 0.6f;
+    SpriteParticle sprite;
+    sprite.halfWidth = 30.0f;
+    QuorrixSeedRandom(1);
+    const D3DXVECTOR3 point = object.RandomPointInset(sprite);
+    // The range runs from 70 down to 30: the first draw, 41 / 32767, lands just below 70.
+    EXPECT_NEAR(point.x, 69.95f, 0.005f);
+    EXPECT_GT(point.x, 60.0f) << "the reversed range was not applied as it is";
 }
