@@ -38,6 +38,35 @@ uint32_t CodeRainGrid::WithCountdown(uint32_t cell, int32_t countdown)
     return (cell & ~0xFF00u) | ((uint32_t(countdown) & 0xFFu) << 8);
 }
 
+namespace
+{
+uint64_t CellsOver(int64_t cellSize, int32_t frameWidth, int32_t frameHeight)
+{
+    return (uint64_t(frameWidth) / uint64_t(cellSize) + 1) *
+           (uint64_t(frameHeight) / uint64_t(cellSize) + 1);
+}
+} // namespace
+
+int32_t CodeRainGrid::FittingCellSize(int32_t cellSize, int32_t frameWidth, int32_t frameHeight)
+{
+    frameWidth = std::max(frameWidth, 0);
+    frameHeight = std::max(frameHeight, 0);
+    int64_t low = std::max(cellSize, 1);
+    if (CellsOver(low, frameWidth, frameHeight) <= kMaxCells)
+        return int32_t(low);
+    // A cell wider and taller than the frame makes one cell; the size that fits lies between.
+    int64_t high = int64_t(std::max(frameWidth, frameHeight)) + 1;
+    while (high - low > 1)
+    {
+        const int64_t middle = low + (high - low) / 2;
+        if (CellsOver(middle, frameWidth, frameHeight) <= kMaxCells)
+            high = middle;
+        else
+            low = middle;
+    }
+    return int32_t(high);
+}
+
 std::unique_ptr<CodeRainGrid> CodeRainGrid::Create(const CodeRainConfig& config, int32_t frameWidth,
                                                    int32_t frameHeight)
 {
@@ -48,7 +77,8 @@ std::unique_ptr<CodeRainGrid> CodeRainGrid::Create(const CodeRainConfig& config,
     grid->m_speed = config.speed;
     grid->m_specialCells = config.specialCells;
     grid->m_flicker = config.flicker != 0;
-    grid->m_cellWidth = grid->m_cellHeight = std::max(config.cellSize, 1);
+    grid->m_cellWidth = grid->m_cellHeight =
+        FittingCellSize(config.cellSize, grid->m_right, grid->m_bottom);
     grid->m_glyphCount = std::clamp(config.glyphCount, 1, kMaxGlyphs);
     grid->m_columns = (grid->m_right - grid->m_left) / grid->m_cellWidth + 1;
     grid->m_rows = grid->m_bottom / grid->m_cellHeight + 1;

@@ -46,9 +46,16 @@ public:
     static constexpr uint32_t kSpecial = 1u << 17;
     static constexpr int32_t kScrollRow = -1;
     static constexpr int32_t kMaxGlyphs = 255;
+    // The most cells a grid has: the glyph quads one batch draws. A small cell over a large
+    // picture (both from the document) would otherwise ask for millions of quads.
+    static constexpr uint32_t kMaxCells = kMaxQuadsPerBatch;
+
+    // The cell size a grid over a frame of the given size uses: the size asked for (at least
+    // 1), raised until one cell more than fits in each direction makes at most kMaxCells.
+    static int32_t FittingCellSize(int32_t cellSize, int32_t frameWidth, int32_t frameHeight);
 
     // The grid over a frame of the given size in pixels: one cell more than fits in each
-    // direction, every cell empty, the specials scattered. A cell size below 1 is taken as 1.
+    // direction, every cell empty, the specials scattered. The cell size is the fitting one.
     static std::unique_ptr<CodeRainGrid> Create(const CodeRainConfig& config, int32_t frameWidth,
                                                 int32_t frameHeight);
 

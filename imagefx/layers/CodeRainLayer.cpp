@@ -165,7 +165,8 @@ void QN_MatrixCodeLight::UpdateQuadCount()
 {
     int32_t width = 0, height = 0;
     FrameSize(width, height);
-    const uint32_t cell = static_cast<uint32_t>(std::max(m_settings.cellSize, 1));
+    const auto cell =
+        static_cast<uint32_t>(CodeRainGrid::FittingCellSize(m_settings.cellSize, width, height));
     m_quadCount = (uint32_t(height) / cell + 1) * (uint32_t(width) / cell + 1);
     m_vertices.assign(size_t(m_quadCount) * kVerticesPerQuad, DX_V::PCT{});
     ResizeQuadBatch();

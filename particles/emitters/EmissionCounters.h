@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+// The whole particles a count in floating point stands for, towards zero and within 32 bits
+// (a rate from a document can ask for more particles than any integer holds); none for a
+// count of 0 or less or a NaN.
+int32_t WholeParticles(double count);
+
 class QVI_ImetterCaunter
 {
 public:
@@ -29,7 +34,8 @@ public:
     // and notified.
     QVI_EvenImitter(const QVI_EvenImitter& other) = default;
 
-    // Nothing, and the fraction kept, while the rate is not above 0.
+    // Nothing, and the fraction kept, while the rate is not above 0. At most the largest
+    // int32: what a step asks for beyond it is dropped.
     int32_t Count(float dt) override;
 
     // Seconds not yet turned into particles.

@@ -107,10 +107,13 @@ void QN_ParticleGenerator::EmitTrail(float time)
     int perParticle = rate.Take(time);
     if (trailFlag.value == 0 || perParticle < 1)
         return;
-    // However many main particles there are, one update births no more than a batch draws.
+    // However many main particles there are, one update births no more than a batch draws,
+    // and the trail keeps no more alive than a batch draws.
     const size_t mainCount = std::max<size_t>(particles.size(), 1);
-    perParticle = static_cast<int>(
-        std::min<size_t>(static_cast<size_t>(perParticle), kMaxBirthsPerUpdate / mainCount));
+    const size_t live = std::min(trail.size(), kMaxLiveGeneratorParticles);
+    const size_t births = std::min<size_t>(kMaxBirthsPerUpdate, kMaxLiveGeneratorParticles - live);
+    perParticle =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(perParticle), births / mainCount));
     if (perParticle < 1)
         return;
     const float share = 1.0f / static_cast<float>(perParticle + 1);

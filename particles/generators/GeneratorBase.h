@@ -70,7 +70,9 @@ public:
     virtual std::unique_ptr<QN_ParticleGenerator> Clone() const = 0;
 
     // Spawns trail particles along the path each main particle took since the last emission,
-    // at the rate per main particle, when the trail flag is set.
+    // at the rate per main particle, when the trail flag is set: as many for each main
+    // particle, and no more in all than kMaxBirthsPerUpdate nor than leaves the trail at most
+    // kMaxLiveGeneratorParticles.
     void EmitTrail(float time);
     // The clock: the time since its last time, at most 0.2 s, times the speed factor.
     float AdvanceClock(float time) { return speedFactor.Advance(time); }

@@ -104,7 +104,9 @@ void QN_ParticleOriginGenerator::EmitParticles(float dt)
 {
     StepParticles(dt);
     accumulator += dt;
-    for (int births = 0; births < kMaxBirthsPerUpdate; ++births)
+    for (int births = 0;
+         births < kMaxBirthsPerUpdate && originParticles.size() < kMaxLiveGeneratorParticles;
+         ++births)
     {
         const float perSecond = timing.Current()->GetIntensity() * static_cast<float>(count.value);
         // No rate, no births: the threshold is infinite.

@@ -74,8 +74,9 @@ public:
     // Steps the clock, then EmitParticles.
     void Update(float time, QN_ParticlesObj& object) override;
     // Steps the particles, then gives birth to one particle for every 1 / (intensity x count)
-    // seconds the accumulator holds beyond it (at most kMaxBirthsPerUpdate a step; the rest
-    // stays in the accumulator). New particles are not stepped until the next update.
+    // seconds the accumulator holds beyond it (at most kMaxBirthsPerUpdate a step, and while
+    // fewer than kMaxLiveGeneratorParticles live; the rest stays in the accumulator). New
+    // particles are not stepped until the next update.
     void EmitParticles(float dt);
     // Every particle loses dt of life and runs its callbacks; those left with less than 0 are
     // deleted.

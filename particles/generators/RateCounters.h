@@ -3,11 +3,18 @@
 #pragma once
 
 #include "document/params/ScaledParams.h"
+#include "show/quads/BatchLayout.h"
+
+#include <cstddef>
 
 // Births one update makes at most: what one sprite batch can draw. A clock that stood still
 // for a long time, or a rate from a document of millions per second, asks for more than any
 // batch holds.
 constexpr int kMaxBirthsPerUpdate = 16384;
+// Particles one generator list keeps alive at most: what one sprite batch draws. Births beyond
+// it wait for room, so that a rate and a lifetime from a document cannot grow a list by a batch
+// every update without end.
+constexpr size_t kMaxLiveGeneratorParticles = kMaxSpritesPerArray;
 
 // The rate in particles per second is the scaled value; the last emission time is the
 // counter's own.

@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/params/ParamRecords.h"
 #include "document/timelines/Timing.h"
+#include "particles/emitters/EmissionCounters.h"
 #include "particles/render/BatchRenderer.h"
 #include "show/view/ScreenView.h"
 
@@ -17,17 +18,6 @@ constexpr int kSpeedFrom = 4;
 constexpr int kTextureFlagsFrom = 2;
 constexpr int kShapeListFrom = 3;
 constexpr float kSpeedScale = 0.01f;
-
-// The whole particles a count in floating point stands for, towards zero and
-// within 32 bits.
-int32_t WholeParticles(double count)
-{
-    if (!(count > 0.0))
-        return 0;
-    if (count >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(count);
-}
 
 // The built-in pictures an older record names by index.
 const char16_t* const kLegacyShapes[] = {
@@ -162,11 +152,14 @@ void QVI_ParticleSystemCtrl::Reset()
         return;
     }
     float elapsed = 0.0f;
+    size_t particleSteps = 0;
     for (uint32_t steps = 0; steps < kMaxPreWarmSteps; ++steps)
     {
         const float seconds = GetPreWarmSeconds();
-        if (!std::isfinite(seconds) || !(seconds > elapsed))
+        if (!std::isfinite(seconds) || !(seconds > elapsed) ||
+            particleSteps >= kMaxPreWarmParticleSteps)
             return;
+        particleSteps += particles.Size();
         particles.Update(kPreWarmStep);
         Emit(kPreWarmStep);
         elapsed += kPreWarmStep;

@@ -38,6 +38,11 @@ public:
     // 2^21 s, so a longer warm-up would never end.
     static constexpr float kPreWarmStep = 0.1f;
     static constexpr uint32_t kMaxPreWarmSteps = 6000;
+    // The most particle steps a pre-warm makes, summed over its steps: as many as 16 steps
+    // of a full batch, a few frames' work. A rate and a lifetime from a document can keep a
+    // full batch alive, and ten minutes of it would hold the slide's start for as long as
+    // 6000 frames take. A warm-up at ordinary rates steps far fewer.
+    static constexpr size_t kMaxPreWarmParticleSteps = 16 * kMaxLiveParticles;
 
     QVI_ParticleSystemCtrl();
     // The base part, the render block's look, the speed with its clock and the
@@ -74,7 +79,8 @@ public:
     virtual void Emit(float dt) = 0;
     virtual float GetPreWarmSeconds() const { return 5.0f; }
 
-    // A continuous time line pre-warms the system on top of what it has; any
+    // A continuous time line pre-warms the system on top of what it has (until
+    // its seconds, kMaxPreWarmSteps or kMaxPreWarmParticleSteps are reached); any
     // other kind starts it empty.
     virtual void Reset();
     // The particles of a step that may still be born, so that no more live than

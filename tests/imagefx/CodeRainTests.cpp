@@ -101,10 +101,11 @@ TEST(CodeRainGrid, CoversTheFrameWithOneCellMoreEachWay)
         int32_t width, height, cellSize;
         int32_t columns, rows;
     } cases[] = {
-        {1024, 768, 16, 65, 49},
-        {1024, 768, 0, 1025, 769}, // a cell size of 0 is taken as 1
-        {100, 50, 30, 4, 2},
-        {0, 0, 16, 1, 1},
+        {1024, 768, 16, 65, 49},  // 64 cells across and one more
+        {100, 50, 0, 101, 51},    // a cell size of 0 is taken as 1
+        {1024, 768, 0, 147, 110}, // and raised to 7, as 1025 x 769 cells are beyond a batch
+        {100, 50, 30, 4, 2},      // the last cell reaches past the frame
+        {0, 0, 16, 1, 1},         // a frame of no size
     };
     for (const auto& c : cases)
     {
@@ -379,7 +380,36 @@ TEST(CodeRainLayer, LoadSizesTheRainToTheLayerFrame)
     layer.cellSize.value = 0;
     LoadOverFrame(layer, document, 1024, 768);
     EXPECT_EQ(layer.Settings().cellSize, 1);
-    EXPECT_EQ(layer.QuadCount(), 769u * 1025u);
+    // Cells of 1 would make 769 x 1025 quads, of 6 171 x 129: more than a batch draws.
+    EXPECT_EQ(layer.Cursor()->Grid().CellSize(), 7);
+    EXPECT_EQ(layer.QuadCount(), 147u * 110u);
+}
+
+// The smallest cell at or above the one asked for whose grid (one cell more than fits each way)
+// a batch draws.
+TEST(CodeRainGrid, TheCellGrowsUntilTheGridFitsOneBatch)
+{
+    const struct
+    {
+        const char* what;
+        int32_t cell, width, height, fitting;
+    } cases[] = {
+        {"a grid that fits keeps its cell", 16, 1024, 768, 16},
+        {"cell 1 over 4096 x 4096: 16.8 million cells", 1, 4096, 4096, 33}, // 125 x 125
+        {"cell 0 is taken as 1 first", 0, 100, 100, 1},
+        {"a negative cell too", -5, 100, 100, 1},
+        {"one row of 16383 cells fits", 1, 16382, 0, 1},
+        {"one row of 16384 does not", 1, 16383, 0, 2}, // 8192
+        {"a frame of no size is one cell", 1, 0, 0, 1},
+        {"the largest picture", 1, 16384, 16384, 130}, // 127 x 127
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(CodeRainGrid::FittingCellSize(c.cell, c.width, c.height), c.fitting) << c.what;
+        const auto grid = CodeRainGrid::Create(Config(c.cell, 20, 1, 0), c.width, c.height);
+        EXPECT_LE(uint32_t(grid->Columns() * grid->Rows()), CodeRainGrid::kMaxCells) << c.what;
+        EXPECT_EQ(grid->CellSize(), c.fitting) << c.what;
+    }
 }
 
 TEST(CodeRainLayer, SpeedIsClampedWhenApplied)

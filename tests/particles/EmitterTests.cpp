@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -265,6 +266,27 @@ TEST(QVI_EvenImitter, TurnsASteadyRateIntoWholeParticles)
             const int expected = step % c.period == 0 ? 1 : 0;
             ASSERT_EQ(counter.Count(c.dt), expected) << c.what << ", step " << step;
         }
+    }
+}
+
+// Raw 0xFFFFFFFF is 859 million a second: a fifth of a second asks for 1.7e8, a pause of
+// hundreds of seconds (the counter's own clock does not clamp) for more than an int32 holds.
+TEST(QVI_EvenImitter, ACountBeyondTheLargestInt32IsTheLargestInt32)
+{
+    const struct
+    {
+        float dt;
+        int32_t count;
+    } cases[] = {
+        {0.2f, 171798704}, // 0xFFFFFFFF x 0.2 x 0.2 in single precision
+        {3.0f, 2147483647},
+        {std::numeric_limits<float>::infinity(), 2147483647},
+    };
+    for (const auto& c : cases)
+    {
+        QVI_EvenImitter counter;
+        counter.rate.SetValue(0xFFFFFFFFu);
+        EXPECT_EQ(counter.Count(c.dt), c.count) << c.dt << " s";
     }
 }
 

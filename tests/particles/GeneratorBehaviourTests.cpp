@@ -105,6 +105,37 @@ TEST(GeneratorTrail, OneUpdateBirthsNoMoreThanABatchDraws)
     }
 }
 
+// A rate of raw 0xFFFFFFFF per main particle and a lifetime of raw 0xFFFFFFFF, read from the
+// record: every update births a batch and none dies, so the trail grew by 16384 particles an
+// update for as long as the show ran.
+TEST(GeneratorTrail, TheLargestRateAndLifetimeKeepTheTrailToOneBatchForAMinute)
+{
+    TestTexGenerator written;
+    written.trailFlag.value = 1;
+    written.rate.SetValue(0xFFFFFFFFu);
+    written.lifetime.SetValue(0xFFFFFFFFu);
+    written.particles.resize(3);
+    TestTexGenerator read;
+    ASSERT_TRUE(ReadRecordInto(RecordOf(written), read));
+    // The show runs the runtime object's clone, whose results are computed from the raw values.
+    const auto object = MakeObject(read);
+    TestTexGenerator& generator = GeneratorOf<TestTexGenerator>(*object);
+    ASSERT_EQ(generator.particles.size(), 3u);
+    size_t largest = 0;
+    for (int frame = 1; frame <= 60 * 30; ++frame)
+    {
+        const float time = static_cast<float>(frame) / 30.0f;
+        for (QN_Particle& parent : generator.particles)
+            parent.position.x = time;
+        generator.Update(time, *object);
+        generator.EmitTrail(time);
+        largest = std::max(largest, generator.trail.size());
+        ASSERT_LE(largest, kMaxLiveGeneratorParticles) << "at " << time << " s";
+    }
+    EXPECT_EQ(largest, kMaxLiveGeneratorParticles - kMaxLiveGeneratorParticles % 3)
+        << "three parents share the room evenly";
+}
+
 TEST(GeneratorTrail, ATrailParticleTakesItsParentsAlphaAndFadesOutOverTheLifetime)
 {
     TestTexGenerator generator;
@@ -306,6 +337,30 @@ TEST(OriginGenerator, OneUpdateBirthsNoMoreThanABatchDraws)
     generator.EmitParticles(0.2f);
     EXPECT_EQ(generator.originParticles.size(), static_cast<size_t>(kMaxBirthsPerUpdate));
     EXPECT_GT(generator.accumulator, 0.0f) << "the rest waits for the next update";
+}
+
+// A count of raw 0xFFFFFFFF a second and a life of raw 0xFFFFFFFF, read from the record: a
+// batch is born every update and none dies, so the list grew without end.
+TEST(OriginGenerator, TheLargestCountAndLifeKeepOneBatchAliveForAMinute)
+{
+    TestOriginGenerator written;
+    written.count.value = 0xFFFFFFFFu;
+    written.life.SetValue(0xFFFFFFFFu);
+    written.originSpeed.SetValue(50); // a clock of the show's own speed
+    TestOriginGenerator read;
+    ASSERT_TRUE(ReadRecordInto(RecordOf(written), read));
+    const auto object = MakeObject(read);
+    auto& generator = GeneratorOf<TestOriginGenerator>(*object);
+    SetIntensity(generator, 1.0f);
+    size_t largest = 0;
+    for (int frame = 1; frame <= 60 * 30; ++frame)
+    {
+        const float time = static_cast<float>(frame) / 30.0f;
+        generator.Update(time, *object);
+        largest = std::max(largest, generator.originParticles.size());
+        ASSERT_LE(largest, kMaxLiveGeneratorParticles) << "at " << time << " s";
+    }
+    EXPECT_EQ(largest, kMaxLiveGeneratorParticles);
 }
 
 TEST(OriginGenerator, AParticleLivesItsLifeAndOneMoreStepAtExactlyZero)

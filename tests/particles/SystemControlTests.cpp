@@ -214,6 +214,8 @@ TEST(QVI_ParticleSystemCtrl, PreWarmRunsTenthSecondStepsUpToItsSeconds)
         const char* fault;
         float seconds;
         size_t steps;
+        int births = 0;
+        float lifetime = 1e6f;
     } cases[] = {
         {"5 s: the sum of fifty tenths stays below 5", 5.0f, 51},
         {"8 s", 8.0f, 81},
@@ -223,11 +225,17 @@ TEST(QVI_ParticleSystemCtrl, PreWarmRunsTenthSecondStepsUpToItsSeconds)
         {"a NaN runs none", std::numeric_limits<float>::quiet_NaN(), 0},
         {"infinity must not run for ever", std::numeric_limits<float>::infinity(), 0},
         {"a warm-up beyond the single-precision sum is capped", 1e9f, 6000},
+        // The first step finds none alive, each later one a full batch.
+        {"ten minutes of a full batch stop after 16 full steps", 600.0f, 17, 16384},
+        {"a hundred born a step that live a step and a half warm for all 15 s", 15.0f, 150, 100,
+         0.15f},
     };
     for (const auto& c : cases)
     {
         CountingSystem system;
         system.preWarmSeconds = c.seconds;
+        system.birthsPerStep = c.births;
+        system.lifetime = c.lifetime;
         auto mech = MakeMech(system);
         const CountingSystem& control = ControlOf<CountingSystem>(*mech);
         EXPECT_EQ(control.emitSteps.size(), c.steps) << c.fault;
