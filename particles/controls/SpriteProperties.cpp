@@ -126,13 +126,14 @@ bool QN_BaseSpriteProp::Read(InArchive& archive, int version)
         !archive->ReadUInt(frameCount) || !archive->ReadFloat(frameRate) ||
         !archive->ReadBool(stripAnimation))
         return false;
-    if (inlinePictures)
-        return ReadInlineDurations(archive, legacyFrameDurations);
+    if (inlinePictures && !ReadInlineDurations(archive, legacyFrameDurations))
+        return false;
     return ReadLaterFields(archive, version);
 }
 
 bool QN_BaseSpriteProp::ReadLaterFields(InArchive& archive, int version)
 {
+    // A version-1 record ends with its durations: it reads nothing here and takes the defaults.
     textureMode = 0;
     if (version >= kTextureModeVersion && !archive->ReadInt(textureMode))
         return false;

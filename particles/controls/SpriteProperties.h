@@ -121,7 +121,7 @@ public:
     bool eventFlag = false;
 
 private:
-    // The fields after the strip animation, from version 2 on.
+    // The fields after the strip animation and the inline durations, by version.
     bool ReadLaterFields(InArchive& archive, int version);
 };
 

@@ -197,12 +197,12 @@ TEST(SpriteRecord, TheRecordWrittenIsReadBack)
     EXPECT_EQ(again.spriteSpeed.value, 150u);
 }
 
-// Below version 4 the texture mode, the mirrors and the static flag are not stored. The mirrors
-// a subclass read from its own fields before this record stay; the texture mode, the static flag
-// and the sprite speed take their defaults.
+// Below version 4 the texture mode, the mirrors, the static flag and the sprite speed are not
+// stored. The mirrors a subclass read from its own fields before this record stay; the texture
+// mode, the static flag and the sprite speed take their defaults.
 TEST(SpriteRecord, OlderVersionsLeaveTheMirrorsAndDefaultTheRest)
 {
-    for (int version : {3, 2})
+    for (int version : {3, 2, 1})
     {
         TestSpriteControl control;
         control.mirrorHorizontally.value = 1;
@@ -217,7 +217,6 @@ TEST(SpriteRecord, OlderVersionsLeaveTheMirrorsAndDefaultTheRest)
         EXPECT_EQ(control.textureMode, 0) << "version " << version;
         EXPECT_EQ(control.isStatic.value, 0) << "version " << version;
         EXPECT_EQ(control.spriteSpeed.value, 100u) << "version " << version;
-        EXPECT_EQ(control.mainImage.Path(), u"C:\\sprite.png") << "version " << version;
     }
     TestSpriteControl third;
     ASSERT_TRUE(ReadRecordInto(SpriteRecord(3), third));
@@ -225,6 +224,7 @@ TEST(SpriteRecord, OlderVersionsLeaveTheMirrorsAndDefaultTheRest)
     TestSpriteControl second;
     ASSERT_TRUE(ReadRecordInto(SpriteRecord(2), second));
     EXPECT_EQ(second.speed.value, 75u) << "the view speed after the count reaches the view object";
+    EXPECT_EQ(second.mainImage.Path(), u"C:\\sprite.png") << "version 2 links its pictures";
 }
 
 TEST(SpriteRecord, VersionOneCarriesItsPicturesInline)
