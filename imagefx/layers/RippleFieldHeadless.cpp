@@ -1,9 +1,15 @@
-// The ripple field without a device (the native build): the grid is sized and simulated, but
-// no buffer is made, so the field is never stepped into vertices or drawn.
+// The ripple field without a device (the native build): its buffers are plain memory of the
+// sizes the device's would have, so the grid is sized, simulated and stepped into vertices as
+// on a device; nothing is drawn.
 #include "imagefx/layers/RippleField.h"
+
+#include <algorithm>
+#include <vector>
 
 struct RippleField::Buffers
 {
+    std::vector<uint16_t> indices;
+    std::vector<RippleVertex> vertices;
 };
 
 void RippleField::BuffersDeleter::operator()(Buffers* buffers) const
@@ -13,7 +19,20 @@ void RippleField::BuffersDeleter::operator()(Buffers* buffers) const
 
 HRESULT RippleField::CreateBuffers()
 {
-    return E_FAIL;
+    if (m_vertexCount == 0)
+        return E_FAIL;
+    if (!m_buffers)
+        m_buffers.reset(new Buffers);
+    if (m_buffers->indices.empty())
+    {
+        const std::vector<uint16_t> strip = RippleSpiralStrip(m_columns, m_rows);
+        m_buffers->indices.assign(m_indexCount, 0);
+        std::copy_n(strip.begin(), std::min<size_t>(m_indexCount, strip.size()),
+                    m_buffers->indices.begin());
+    }
+    if (m_buffers->vertices.empty())
+        m_buffers->vertices.resize(m_vertexCount);
+    return S_OK;
 }
 
 void RippleField::ReleaseBuffers()
@@ -23,12 +42,13 @@ void RippleField::ReleaseBuffers()
 
 bool RippleField::HasBuffers() const
 {
-    return false;
+    return m_buffers && !m_buffers->indices.empty() && !m_buffers->vertices.empty();
 }
 
-HRESULT RippleField::WriteVertices(const D3DXVECTOR3&)
+HRESULT RippleField::WriteVertices(const D3DXVECTOR3& eye)
 {
-    return E_FAIL;
+    FillVertices(eye, m_buffers->vertices.data(), m_buffers->vertices.size());
+    return S_OK;
 }
 
 HRESULT RippleField::Draw() const

@@ -297,7 +297,9 @@ TEST(RippleField, WithoutBuffersNothingSteps)
     QuorrixSeedRandom(11);
     field.AddDrop();
     const std::vector<RippleCell> before = field.Cells();
-    ASSERT_FALSE(field.HasBuffers()) << "a build without a device made buffers";
+    // Natively the buffers are memory of the field's own; a device refuses them without one.
+    field.ReleaseBuffers();
+    ASSERT_FALSE(field.HasBuffers()) << "buffers survived their release";
     EXPECT_TRUE(FAILED(field.Step(D3DXVECTOR3(0, 120, 0))));
     for (size_t i = 0; i < before.size(); ++i)
         ASSERT_EQ(field.Cells()[i].velocity, before[i].velocity) << "the field stepped";

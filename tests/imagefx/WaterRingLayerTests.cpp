@@ -151,6 +151,8 @@ TEST(WaterRingDrops, FallOnceTheIntervalHasPassed)
     QN_WaterRingLight layer;
     layer.Ripple().BuildRefractionTable();
     layer.Ripple().Setup(1.0f, 40.0f, 30.0f, 1.0f);
+    // Only the drops are counted: without buffers the surface does not spread them.
+    layer.Ripple().ReleaseBuffers();
     const auto disturbed = [&] {
         int cells = 0;
         for (const RippleCell& cell : layer.Ripple().Cells())

@@ -5,6 +5,8 @@
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
 
+#include <iterator>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #include <sanitizer/allocator_interface.h>
@@ -35,6 +37,41 @@ std::vector<uint8_t> ChangedDocument(const std::vector<uint8_t>& bytes,
     }
     QN_IOF_W stream;
     WriteLoadedDocument(document, stream);
+    return stream.Bytes();
+}
+
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (uint32_t word : {width, height})
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(word >> shift));
+    }
+    const uint8_t rest[] = {8, 2, 0, 0, 0, 0, 0, 0, 0};
+    png.insert(png.end(), std::begin(rest), std::end(rest));
+    return png;
+}
+
+std::vector<uint8_t> OneSlideDocument(QN_SafePtr<QN_2D_Light> layer,
+                                      const std::vector<uint8_t>& picture)
+{
+    const FileLinkValue link{u"C:\\Test\\picture.png", 1};
+    layer->BackgroundLink().SetValueQuietly(link);
+    auto slide = QN_SafePtr<QN_SlideContainer>(new QN_SlideContainer);
+    slide->SetLayer(layer);
+    QN_SlideShow_Light show;
+    show.Slides().push_back(slide);
+    DocResRecord tables;
+    ResourceBlob blob(link.path);
+    blob.SetBytes(picture.data(), static_cast<uint32_t>(picture.size()));
+    tables.imageBlobs[link].push_back(blob);
+    QN_IOF_W stream;
+    OutArchive archive(&stream);
+    archive->WriteWString(u"KLT v 4.0.0");
+    show.Write(archive);
+    tables.Write(archive);
     return stream.Bytes();
 }
 

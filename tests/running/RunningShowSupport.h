@@ -4,7 +4,9 @@
 #pragma once
 
 #include "document/archive/Archive.h"
+#include "document/holders/SafePtr.h"
 #include "document/objects/SceneObject.h"
+#include "show/layer/Layer.h"
 #include "show/slides/DocumentLoader.h"
 #include "show/view/ScreenView.h"
 
@@ -23,6 +25,14 @@ void WriteLoadedDocument(const LoadedDocument& document, QN_IOF_W& stream);
 // the document does not load.
 std::vector<uint8_t> ChangedDocument(const std::vector<uint8_t>& bytes,
                                      const std::function<void(QN_ABObj_Constructor&)>& change);
+
+// The PNG signature and header chunk of a picture of the size (8-bit RGB), without pixels: all
+// that a build without a device reads of a picture.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height);
+
+// One slide on the layer over a stored picture of the given bytes.
+std::vector<uint8_t> OneSlideDocument(QN_SafePtr<QN_2D_Light> layer,
+                                      const std::vector<uint8_t>& picture);
 
 // A document loaded and built as a render unit of the given back-buffer size builds it.
 class PlayedDocument
