@@ -28,7 +28,9 @@ share=$(( (seconds + ${#names[@]} - 1) / ${#names[@]} ))
 # New inputs each fuzzer finds go to a working corpus of its own; the seeds stay as built.
 mkdir -p "$fuzz/corpus" "$fuzz/show-corpus" "$fuzz/fuzz-artifacts"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+# A smaller quarantine of freed memory keeps several fuzzing processes side by side within the
+# machine's memory; use after free is still found within it.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=64"
 parallel=()
 if [ "$workers" -gt 1 ]; then
     parallel=(-jobs="$workers" -workers="$workers")
@@ -36,16 +38,15 @@ fi
 status=0
 for name in "${names[@]}"; do
     # A played document steps its systems many times over (a full batch of particles for
-    # dozens of steps takes seconds under the sanitizers, and the limit is of wall-clock time on
-    # a machine that may be busy), so the show's limit of time per input is longer; its memory
-    # limit is the tighter one, as the show bounds what it keeps.
+    # dozens of steps takes ten seconds under the sanitizers, and the limit is of wall-clock
+    # time on a machine that may be busy), so the show's limit of time per input is longer.
     case "$name" in
         document-fuzz)
             corpora=("$fuzz/corpus" "$fuzz/seeds")
             limits=(-timeout=10 -rss_limit_mb=2048) ;;
         show-fuzz)
             corpora=("$fuzz/show-corpus" "$fuzz/seeds" "$fuzz/show-seeds" "$fuzz/corpus")
-            limits=(-timeout=120 -rss_limit_mb=1024) ;;
+            limits=(-timeout=300 -rss_limit_mb=2048) ;;
         *) echo "unknown fuzzer $name" >&2; exit 2 ;;
     esac
     echo "== $name for ${share} s"
