@@ -1,0 +1,36 @@
+// The two-layer masked draw of the glowing generators (fireworks, lightning, falling stars): the
+// core sprites are drawn into one mask target and the glow sprites into the other, each target
+// cleared to transparent black and every sprite kept at the brightest of what overlaps it; then
+// both layers are composited over the picture below in one pass over the background quad.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class QN_2D_Light;
+class QN_ParticlesObj;
+class QN_TexParticleGenerator;
+
+// A batch of the render object and the picture link whose current frame textures it.
+struct MaskedBatch
+{
+    size_t batch;
+    size_t image;
+};
+
+struct MaskedLayers
+{
+    std::vector<MaskedBatch> cores;
+    std::vector<MaskedBatch> glows;
+};
+
+// The core sprites of batch 0 and the glow sprites of batch 1, both with the first picture.
+inline MaskedLayers CoresAndGlowsOfTheFirstPicture()
+{
+    return MaskedLayers{{{0, 0}}, {{1, 0}}};
+}
+
+// Draws nothing without an effect, a mask target with its textures or a background quad: the
+// generator's clocks run on regardless. A batch past the object's batches is skipped.
+void DrawMaskedLayers(QN_2D_Light& layer, QN_TexParticleGenerator& generator,
+                      QN_ParticlesObj& object, const MaskedLayers& layers);

@@ -1,0 +1,7 @@
+// Without a device nothing is drawn.
+#include "effects/generators/MaskedLayers.h"
+
+void DrawMaskedLayers(QN_2D_Light&, QN_TexParticleGenerator&, QN_ParticlesObj&,
+                      const MaskedLayers&)
+{
+}
