@@ -39,6 +39,11 @@ std::unique_ptr<QVI_Timing> BuildRandom(const QN_TimeLineControl& legacy)
     return line;
 }
 
+void SetHundredths(MediaParamT<unsigned int>& param, uint32_t milliseconds)
+{
+    param.SetValue(milliseconds / 10);
+}
+
 std::unique_ptr<QVI_Timing> BuildManual(const QN_TimeLineControl& legacy)
 {
     auto line = std::make_unique<QVI_ManualTimeLine>();
@@ -102,4 +107,19 @@ void ConvertLegacyTiming(const QN_TimeLineControl& legacy, QVI_SmartTiming& timi
     timing.value = legacy.mode.value;
     timing.SetTimeLine(BuildLine(legacy));
     StoreQuietly(timing.timeMode, legacy.timeMode.value);
+}
+
+void ApplyLegacyRandomTimes(const LegacyRandomTimes& times, LegacyLineType type,
+                            QVI_SmartTiming& timing)
+{
+    auto line = std::make_unique<QVI_RandomTimeLine>();
+    SetHundredths(line->hiddenRange.minimum, times.hiddenMinimum);
+    SetHundredths(line->hiddenRange.maximum, times.hiddenMaximum);
+    SetHundredths(line->shownRange.minimum, times.shownMinimum);
+    SetHundredths(line->shownRange.maximum, times.shownMaximum);
+    SetHundredths(line->fadeIn, times.fadeIn);
+    SetHundredths(line->fadeOut, times.fadeOut);
+    if (type == LegacyLineType::Random)
+        timing.value = QVI_SmartTiming::kRandom;
+    timing.SetTimeLine(std::move(line));
 }

@@ -6,6 +6,8 @@
 #include "document/params/ScaledParams.h"
 #include "document/timelines/TimeWindow.h"
 
+#include <cstdint>
+
 class InArchive;
 class QVI_SmartTiming;
 
@@ -37,3 +39,29 @@ bool ReadLegacyTiming(InArchive& archive, QVI_SmartTiming& timing);
 // Gives the holder the legacy record's type, a new time line built from its values, and its
 // time mode.
 void ConvertLegacyTiming(const QN_TimeLineControl& legacy, QVI_SmartTiming& timing);
+
+// The timing values of the oldest effect records, in milliseconds: each record keeps its own
+// fields in its own order, and its reader gathers them here.
+struct LegacyRandomTimes
+{
+    uint32_t hiddenMinimum = 0;
+    uint32_t hiddenMaximum = 0;
+    uint32_t shownMinimum = 0;
+    uint32_t shownMaximum = 0;
+    uint32_t fadeIn = 0;
+    uint32_t fadeOut = 0;
+};
+
+enum class LegacyLineType
+{
+    // The holder's type choice stays what the record gave it.
+    Kept,
+    // The holder's type choice becomes random, stored as it is: no line of the type is made.
+    Random,
+};
+
+// A new random time line with every value in hundredths of a second (milliseconds / 10,
+// truncated), each set through its parameter with notification, made the holder's line (the
+// stored line of its type, after the type change the caller asks for).
+void ApplyLegacyRandomTimes(const LegacyRandomTimes& times, LegacyLineType type,
+                            QVI_SmartTiming& timing);
