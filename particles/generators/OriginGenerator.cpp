@@ -20,28 +20,25 @@ void OriginParticle::Move(OriginParticle& particle, float dt, const Entry&)
 
 void OriginParticle::Grow(OriginParticle& particle, float dt, const Entry& entry)
 {
-    if (entry.params)
-        particle.size += entry.params->rate * dt;
+    particle.size += entry.data.rate * dt;
 }
 
 void OriginParticle::FadeIn(OriginParticle& particle, float dt, const Entry& entry)
 {
-    if (entry.params && particle.life > entry.params->threshold)
-        particle.alpha += entry.params->rate * dt;
+    if (particle.life > entry.data.threshold)
+        particle.alpha += entry.data.rate * dt;
 }
 
 void OriginParticle::FadeOut(OriginParticle& particle, float dt, const Entry& entry)
 {
-    if (entry.params && entry.params->threshold > particle.life)
-        particle.alpha -= entry.params->rate * dt;
+    if (entry.data.threshold > particle.life)
+        particle.alpha -= entry.data.rate * dt;
 }
 
 void OriginParticle::Rotate(OriginParticle& particle, float dt, const Entry& entry)
 {
-    if (!entry.params)
-        return;
     D3DXMATRIX turn;
-    D3DXMatrixRotationZ(&turn, dt * kQuorrixPi * entry.params->rate / 180.0f);
+    D3DXMatrixRotationZ(&turn, dt * kQuorrixPi * entry.data.rate / 180.0f);
     D3DXVec3TransformCoord(&particle.axisA, &particle.axisA, &turn);
     D3DXVec3TransformCoord(&particle.axisB, &particle.axisB, &turn);
 }

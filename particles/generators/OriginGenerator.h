@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-// The values a callback reads, owned by the concrete generator.
+// The values a callback reads: each entry of a particle carries its own, so particles of one
+// generator can fade or turn at rates of their own.
 struct OriginCallbackParams
 {
     float rate = 0.0f;
@@ -25,7 +26,7 @@ public:
     using Callback = void (*)(OriginParticle& particle, float dt, const Entry& entry);
     struct Entry
     {
-        const OriginCallbackParams* params;
+        OriginCallbackParams data;
         Callback callback;
     };
 

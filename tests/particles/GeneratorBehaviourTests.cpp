@@ -399,18 +399,18 @@ TEST(OriginGenerator, CallbacksMoveGrowFadeAndTurnTheParticle)
     {
         const char* what;
         OriginParticle::Callback callback;
-        const OriginCallbackParams* params;
+        OriginCallbackParams params;
         float life;
         float expectedAlpha, expectedSize;
     } cases[] = {
-        {"fade out with more than its threshold left", OriginParticle::FadeOut, &fadeOut, 1.5f, 1,
+        {"fade out with more than its threshold left", OriginParticle::FadeOut, fadeOut, 1.5f, 1,
          100},
-        {"fade out with less left", OriginParticle::FadeOut, &fadeOut, 0.5f, 0.5f, 100},
-        {"fade in with more than its threshold left", OriginParticle::FadeIn, &fadeIn, 3.5f, 1.5f,
+        {"fade out with less left", OriginParticle::FadeOut, fadeOut, 0.5f, 0.5f, 100},
+        {"fade in with more than its threshold left", OriginParticle::FadeIn, fadeIn, 3.5f, 1.5f,
          100},
-        {"fade in with less left", OriginParticle::FadeIn, &fadeIn, 2.5f, 1, 100},
-        {"grow", OriginParticle::Grow, &grow, 1.0f, 1, 110},
-        {"no parameters", OriginParticle::Grow, nullptr, 1.0f, 1, 100},
+        {"fade in with less left", OriginParticle::FadeIn, fadeIn, 2.5f, 1, 100},
+        {"grow", OriginParticle::Grow, grow, 1.0f, 1, 110},
+        {"no values: no growth", OriginParticle::Grow, {}, 1.0f, 1, 100},
     };
     for (const auto& c : cases)
     {
@@ -428,8 +428,8 @@ TEST(OriginGenerator, CallbacksMoveGrowFadeAndTurnTheParticle)
     particle.axisA = D3DXVECTOR3(1, 0, 0);
     particle.axisB = D3DXVECTOR3(0, 2, 0);
     particle.acceleration = D3DXVECTOR3(0, 4, 0);
-    particle.callbacks.push_back({&turn, OriginParticle::Rotate});
-    particle.callbacks.push_back({nullptr, OriginParticle::Move});
+    particle.callbacks.push_back({turn, OriginParticle::Rotate});
+    particle.callbacks.push_back({{}, OriginParticle::Move});
     particle.RunCallbacks(1.0f);
     ExpectNear(particle.axisA, D3DXVECTOR3(0, 1, 0), "a quarter turn");
     ExpectNear(particle.axisB, D3DXVECTOR3(-2, 0, 0), "both axes");
