@@ -69,6 +69,10 @@ quorrix_effect_binary(day_to_night QUORRIX_EFFECT_DAY_TO_NIGHT)
 
 # The textured generators' mask-and-blend stand-in, carried only by the tests' module: effect 252.
 quorrix_effect_binary(generator_blend QUORRIX_EFFECT_GENERATOR_BLEND)
+# The glowing generators' two-target mask effect and the smoke's effect, our own stand-ins,
+# carried by the tests' module (255 and 256) and stored in the demo document.
+quorrix_effect_binary(glow_mask QUORRIX_EFFECT_GLOW_MASK)
+quorrix_effect_binary(smoke QUORRIX_EFFECT_SMOKE)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

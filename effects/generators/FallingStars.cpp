@@ -92,6 +92,11 @@ void QN_FallingStars::Draw(QN_2D_Light& layer, QN_ParticlesObj& object)
                                   {{kTrailGlows, 3}, {kStarGlows, 2}}});
 }
 
+bool QN_FallingStars::NeedsBackground() const
+{
+    return CanDrawMaskedLayers(*this);
+}
+
 void QN_FallingStars::Attach(QN_ParticlesObj& object)
 {
     QN_TexParticleGenerator::Attach(object);

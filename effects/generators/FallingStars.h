@@ -33,7 +33,9 @@ public:
     void Draw(QN_2D_Light& layer, QN_ParticlesObj& object) override;
     // Pictures and effect, the mask target, no stars of the record, four batches.
     void Attach(QN_ParticlesObj& object) override;
-    bool NeedsBackground() const override { return true; }
+    // The composite re-draws the picture below from the layer's source in every blend mode,
+    // so it asks for it whenever it can draw.
+    bool NeedsBackground() const override;
 
     // Trails behind the stars, then the stars the rate gives since its last emission.
     void EmitStars();

@@ -61,6 +61,11 @@ void QN_Firework::Draw(QN_2D_Light& layer, QN_ParticlesObj& object)
     DrawMaskedLayers(layer, *this, object, CoresAndGlowsOfTheFirstPicture());
 }
 
+bool QN_Firework::NeedsBackground() const
+{
+    return CanDrawMaskedLayers(*this);
+}
+
 void QN_Firework::Attach(QN_ParticlesObj& object)
 {
     AcquireMaskTarget();

@@ -21,8 +21,9 @@ public:
     void Draw(QN_2D_Light& layer, QN_ParticlesObj& object) override;
     // The mask target, the static generator's attach, no sparks of the record, two batches.
     void Attach(QN_ParticlesObj& object) override;
-    // The composite re-draws the picture below from the layer's source in every blend mode.
-    bool NeedsBackground() const override { return true; }
+    // The composite re-draws the picture below from the layer's source in every blend mode,
+    // so it asks for it whenever it can draw.
+    bool NeedsBackground() const override;
 
     // A burst spark living the given seconds of effect time.
     virtual void InitBurstParticle(QN_Particle& particle, float life) = 0;

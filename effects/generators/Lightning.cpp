@@ -224,6 +224,11 @@ void QN_LightningGN::Draw(QN_2D_Light& layer, QN_ParticlesObj& object)
     DrawMaskedLayers(layer, *this, object, CoresAndGlowsOfTheFirstPicture());
 }
 
+bool QN_LightningGN::NeedsBackground() const
+{
+    return CanDrawMaskedLayers(*this);
+}
+
 void QN_LightningGN::Attach(QN_ParticlesObj& object)
 {
     QN_TexParticleGenerator::Attach(object);

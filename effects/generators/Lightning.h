@@ -64,8 +64,9 @@ public:
     void Draw(QN_2D_Light& layer, QN_ParticlesObj& object) override;
     // Pictures and effect, the first bolt, the mask target and two batches.
     void Attach(QN_ParticlesObj& object) override;
-    // The composite re-draws the picture below from the layer's source in every blend mode.
-    bool NeedsBackground() const override { return true; }
+    // The composite re-draws the picture below from the layer's source in every blend mode,
+    // so it asks for it whenever it can draw.
+    bool NeedsBackground() const override;
 
     // Builds the bolt anew (reseeding the process-wide sequence first when the shape is fixed).
     void Regenerate();

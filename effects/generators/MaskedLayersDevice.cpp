@@ -28,13 +28,18 @@ void DrawBatches(QN_2D_Light& layer, QN_TexParticleGenerator& generator, QN_Part
 }
 } // namespace
 
+bool CanDrawMaskedLayers(const QN_TexParticleGenerator& generator)
+{
+    return generator.effect && generator.maskTarget && generator.maskTarget->HasTargets();
+}
+
 void DrawMaskedLayers(QN_2D_Light& layer, QN_TexParticleGenerator& generator,
                       QN_ParticlesObj& object, const MaskedLayers& layers)
 {
     IDirect3DDevice9* device = GetCurrentDevice();
     RenderTargetPair* pair = generator.maskTarget;
     ImageQuad* background = layer.GetBackgroundQuad();
-    if (!device || !generator.effect || !pair || !pair->HasTargets() || !background)
+    if (!device || !CanDrawMaskedLayers(generator) || !background)
         return;
     generator.effect->SetTechnique("BlendMask_Max");
     if (FAILED(pair->BeginRender(pair->Current())))

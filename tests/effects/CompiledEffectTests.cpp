@@ -317,6 +317,13 @@ const ExpectedEffect kProgramNames[] = {
       {"color", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4}},
      {{"Main", false}}},
     {"stage_picture", {}, {{"StagePicture", false}, {"VertexColour", false}}},
+    // The glowing generators' two-target mask stand-in and the smoke's.
+    {"glow_mask",
+     {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Texture2", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Texture3", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0}},
+     {{"BlendMask_Max", false}, {"Main", false}}},
+    {"smoke", {}, {{"Puffs", false}}},
     // The line-based, Ambervane, waterfall and cloud stand-ins.
     {"perspective",
      {{"Scale", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4},

@@ -39,6 +39,7 @@ void RecordingLayer::Record(EffectHolder& effect, bool spriteRange, int count)
             draw.technique = technique.Name;
         draw.texture1 = TextureOf(effect.Get(), "Texture1");
         draw.texture2 = TextureOf(effect.Get(), "Texture2");
+        draw.texture3 = TextureOf(effect.Get(), "Texture3");
         draw.texture = TextureOf(effect.Get(), "Texture");
         effect->GetFloatArray("Color", draw.colour, 4);
     }

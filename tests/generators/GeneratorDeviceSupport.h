@@ -59,6 +59,7 @@ struct EffectDraw
     IDirect3DBaseTexture9* texture = nullptr;
     IDirect3DBaseTexture9* texture1 = nullptr;
     IDirect3DBaseTexture9* texture2 = nullptr;
+    IDirect3DBaseTexture9* texture3 = nullptr;
     float colour[4] = {};
     // Compared only, never used: the render target and the layer's picture drawn so far.
     IDirect3DSurface9* target = nullptr;
