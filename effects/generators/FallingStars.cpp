@@ -111,8 +111,9 @@ void QN_FallingStars::EmitStars()
     EmitTrail(runningTime);
     const int due = starRate.Take(runningTime);
     // The star batches draw one sprite per live star: none is born beyond what they hold.
-    const size_t room =
-        particles.size() < kMaxSpritesPerArray ? kMaxSpritesPerArray - particles.size() : 0;
+    const size_t room = particles.size() < kMaxLiveGeneratorParticles
+                            ? kMaxLiveGeneratorParticles - particles.size()
+                            : 0;
     const size_t stars = std::min<size_t>(static_cast<size_t>(due), room);
     for (size_t i = 0; i < stars; ++i)
         MakeStar();

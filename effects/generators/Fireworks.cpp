@@ -102,7 +102,7 @@ void QN_Firework::FireBurst()
     const float life = timing.Current()->GetCycleLength();
     // Both batches draw every burst and trail spark: no spark is born that they cannot hold.
     const size_t live = particles.size() + trail.size();
-    const size_t room = live < kMaxSpritesPerArray ? kMaxSpritesPerArray - live : 0;
+    const size_t room = live < kMaxLiveGeneratorParticles ? kMaxLiveGeneratorParticles - live : 0;
     const size_t sparks = std::min<size_t>(burstCount.value, room);
     for (size_t i = 0; i < sparks; ++i)
     {
@@ -113,7 +113,7 @@ void QN_Firework::FireBurst()
 
 void QN_Firework::EmitContinuousSpark(float runningTime)
 {
-    if (particles.size() + trail.size() < kMaxSpritesPerArray)
+    if (particles.size() + trail.size() < kMaxLiveGeneratorParticles)
     {
         particles.emplace_back(position.value.x, position.value.y, position.value.z);
         InitBurstParticle(particles.back(), kContinuousLife);

@@ -30,12 +30,13 @@ inline MaskedLayers CoresAndGlowsOfTheFirstPicture()
     return MaskedLayers{{{0, 0}}, {{1, 0}}};
 }
 
-// Whether the generator has what the draw needs of its own: its effect and both mask textures.
+// Whether the generator has what the draw needs of its own: its effect, its first picture and
+// both mask textures.
 // Only then may it ask for the picture drawn so far, which its composite draws again: a
 // generator that asked for it and drew nothing would leave the slide without its picture.
 bool CanDrawMaskedLayers(const QN_TexParticleGenerator& generator);
 
-// Draws nothing without an effect, a mask target with its textures or a background quad: the
+// Draws nothing without what CanDrawMaskedLayers asks for or without a background quad: the
 // generator's clocks run on regardless. A batch past the object's batches is skipped.
 void DrawMaskedLayers(QN_2D_Light& layer, QN_TexParticleGenerator& generator,
                       QN_ParticlesObj& object, const MaskedLayers& layers);

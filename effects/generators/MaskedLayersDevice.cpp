@@ -30,7 +30,8 @@ void DrawBatches(QN_2D_Light& layer, QN_TexParticleGenerator& generator, QN_Part
 
 bool CanDrawMaskedLayers(const QN_TexParticleGenerator& generator)
 {
-    return generator.effect && generator.maskTarget && generator.maskTarget->HasTargets();
+    return generator.effect && generator.FrameTexture(0) && generator.maskTarget &&
+           generator.maskTarget->HasTargets();
 }
 
 void DrawMaskedLayers(QN_2D_Light& layer, QN_TexParticleGenerator& generator,

@@ -188,3 +188,17 @@ TEST(FallingStarsRegion, AReversedRegionStillPlacesStarsBetweenItsCorners)
         EXPECT_LE(star.position.y, 200.0f);
     }
 }
+
+TEST(FallingStarsPace, NoMoreStarsLiveThanABatchHolds)
+{
+    QN_FallingStars stars = MakeStars(4000000000u); // 80 million a second
+    stars.shownTime.SetValue(100000);
+    QN_ParticlesObj object(nullptr);
+    float time = 0.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        stars.Update(time += kFrame, object);
+        EXPECT_LE(stars.particles.size(), kMaxLiveGeneratorParticles) << "frame " << i;
+    }
+    EXPECT_EQ(stars.particles.size(), kMaxLiveGeneratorParticles);
+}

@@ -253,3 +253,18 @@ TEST(FireworkSprites, CoreAndGlowAreCentredSquaresOfTheSparkSizeInTheirColours)
     EXPECT_EQ(core.vertices[0].colour, 0x80FF8000u) << "alpha 0.5 x 255 rounded, red FF";
     EXPECT_EQ(glow.vertices[3].colour, 0xCC0000FFu) << "the glow colour at its own opacity";
 }
+
+TEST(FireworkBursts, NoBurstMakesMoreSparksThanABatchHolds)
+{
+    QN_FireworkSimple firework = MakeFirework(100000);
+    CycleLine& line = MakeRandom(firework, 10.0f);
+    QN_ParticlesObj object(nullptr);
+    float time = 0.0f;
+    for (int phase : {kPhaseShown, kPhaseHidden, kPhaseShown})
+    {
+        line.Set(phase, 1.0f);
+        firework.Update(time += 0.1f, object);
+        EXPECT_LE(firework.particles.size(), kMaxLiveGeneratorParticles);
+    }
+    EXPECT_EQ(firework.particles.size(), kMaxLiveGeneratorParticles) << "filled, not beyond";
+}
