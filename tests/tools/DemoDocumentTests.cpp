@@ -15,6 +15,7 @@
 #include "imagefx/sky/CloudEffect.h"
 #include "imagefx/water/WaterEffect.h"
 #include "imagefx/water/WaterfallEffect.h"
+#include "particles/controls/SpriteProperties.h"
 #include "particles/generators/GeneratorBase.h"
 #include "particles/systems/SystemControl.h"
 #include "show/layer/Layer.h"
@@ -164,7 +165,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     ASSERT_TRUE(document.Read(WriteDemoDocument(given)));
     const DocResRecord& tables = document.Tables();
 
-    size_t sounds = 0, systems = 0, animationPictures = 0;
+    size_t sounds = 0, systems = 0, animationPictures = 0, spriteEffects = 0;
     std::set<FileLinkValue> pictures;
     for (const auto& slide : document.show.Slides())
     {
@@ -188,6 +189,11 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
                 pictures.insert(falls->noiseLink.Value());
             if (const auto* clouds = dynamic_cast<const QN_CloudFX*>(object.get()))
                 pictures.insert(clouds->cloudLink.Value());
+            if (const auto* sprites = dynamic_cast<const QN_BaseSpriteProp*>(object.get()))
+            {
+                pictures.insert(sprites->mainImage.Value());
+                ++spriteEffects;
+            }
         }
         for (const auto& object : slide->SwitchedList())
         {
@@ -204,6 +210,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
     EXPECT_EQ(systems, 12u) << "the demo's particle systems were not all read back";
+    EXPECT_EQ(spriteEffects, 4u) << "the demo's sprite effects were not all read back";
     // The code rain's glyph sheet is stored beside the slides' pictures.
     size_t layerPictures = 0;
     for (const auto& slide : document.show.Slides())

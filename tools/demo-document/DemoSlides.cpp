@@ -7,6 +7,7 @@
 #include "tools/demo-document/DemoParticles.h"
 #include "tools/demo-document/DemoPicturesAndSound.h"
 #include "tools/demo-document/DemoShared.h"
+#include "tools/demo-document/DemoStaticSprites.h"
 #include "sound/ToneWave.h"
 
 #include <utility>
@@ -63,6 +64,7 @@ const DemoSlideSettings kSlides[] = {
 // Each family's scene objects and stand-in effects: one line a family.
 const DemoObjectFamily kObjectFamilies[] = {
     {DemoImageEffectObjects, DemoEffectLinks},
+    {DemoStaticSprites, DemoStaticSpriteEffects},
 };
 
 // The stand-in effects given and the image effects' pictures, each under its link.
