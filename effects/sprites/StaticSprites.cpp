@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ClassFactory.h"
 #include "document/maths/Random.h"
+#include "document/maths/Truncation.h"
 #include "document/params/ParamRecords.h"
 #include "document/resources/DocumentSlot.h"
 #include "document/timelines/Timing.h"
@@ -129,10 +130,10 @@ void QN_StatObjConstructor::InitParticle(SpriteParticle& sprite)
         std::fabs(sprite.halfWidth * sprite.xAxis.x) + std::fabs(sprite.halfHeight * sprite.yAxis.x);
     const float reachY =
         std::fabs(sprite.halfHeight * sprite.yAxis.y) + std::fabs(sprite.halfWidth * sprite.xAxis.y);
-    StoreQuietlyWithUndo(bounds.left, static_cast<int>(x - reachX));
-    StoreQuietlyWithUndo(bounds.right, static_cast<int>(x + reachX));
-    StoreQuietlyWithUndo(bounds.top, static_cast<int>(y - reachY));
-    StoreQuietlyWithUndo(bounds.bottom, static_cast<int>(y + reachY));
+    StoreQuietlyWithUndo(bounds.left, TruncateToInt32(x - reachX));
+    StoreQuietlyWithUndo(bounds.right, TruncateToInt32(x + reachX));
+    StoreQuietlyWithUndo(bounds.top, TruncateToInt32(y - reachY));
+    StoreQuietlyWithUndo(bounds.bottom, TruncateToInt32(y + reachY));
 }
 
 void QN_StatObjConstructor::UpdateParticle(SpriteParticle&) {}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -315,6 +316,17 @@ TEST_F(StaticSpriteTest, ASpriteStandsAtTheCentreTurnedByTheAngleInsideItsBox)
     }
     const QN_StatObjConstructor upright = StaticAt200By100(0);
     EXPECT_FALSE(upright.IsExportSegmentFull(1000)) << "a static object's export filled";
+}
+
+TEST_F(StaticSpriteTest, ABoxBeyondWholePixelsTakesTheProcessorsAnswer)
+{
+    QN_StatObjConstructor control = StaticAt200By100(0);
+    control.size.value = 4294967295u;
+    Placed(control, 1.0f);
+    EXPECT_EQ(control.bounds.right.value, INT32_MIN) << "a side past 2^31 pixels";
+    EXPECT_EQ(control.bounds.bottom.value, INT32_MIN);
+    EXPECT_LT(control.bounds.left.value, -2000000000) << "a side within them stays";
+    EXPECT_NE(control.bounds.left.value, INT32_MIN);
 }
 
 TEST_F(StaticSpriteTest, APointOnASideHitsAndOnePixelOutsideMisses)
