@@ -5,6 +5,7 @@
 #include "document/timelines/RandomTimeLine.h"
 #include "document/timelines/TimeLineHolder.h"
 #include "effects/generators/Lightning.h"
+#include "show/quads/BatchLayout.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
 
 #include <gtest/gtest.h>
@@ -391,4 +392,21 @@ TEST(LightningQuads, ACoreWidthOf0AndABranchOfNoLengthGiveNoNaN)
     for (const SpriteQuad& quad : quads.glows)
         for (const DX_V::PCT& v : quad.vertices)
             EXPECT_EQ(v.u, 0.0f) << "no repeat along segments of no core width";
+}
+
+TEST(LightningShape, NoForkTakesTheCoreBatchPastWhatItHolds)
+{
+    // Twelve passes: the main branch takes 8193 core quads, a side branch of eleven passes
+    // 4097, one of ten 2049: only a few forks fit beside the main branch.
+    QN_LightningGN lightning = MakeBolt(12);
+    lightning.firstLevelBranches.value = 50;
+    lightning.secondLevelBranches.value = 100000; // more slots than any batch could draw
+    lightning.thirdLevelBranches.value = 100000;
+    lightning.branchLength.SetValue(50);
+    lightning.Regenerate();
+    BoltQuads quads;
+    lightning.BuildQuads(quads);
+    EXPECT_LE(quads.cores.size(), kMaxSpritesPerArray);
+    EXPECT_GE(Branches(lightning.bolt), 1u);
+    EXPECT_LT(Branches(lightning.bolt), 10u) << "the slots ask for hundreds of thousands";
 }

@@ -24,6 +24,7 @@
 #include "sound/WavSound.h"
 #include "sound/WaveFormat.h"
 #include "tools/demo-document/DemoDocument.h"
+#include "tools/demo-document/DemoGlowGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
 
 #include <gtest/gtest.h>
@@ -132,25 +133,26 @@ size_t ExpectAnimationPicturesStored(const QN_SlideContainer& slide, const DocRe
     size_t pictures = 0;
     for (const auto& object : slide.DrawnList())
     {
-        if (!dynamic_cast<const QN_ParticleGenerator*>(object.get()))
+        const auto* generator = dynamic_cast<const QN_TexParticleGenerator*>(object.get());
+        if (!generator)
             continue;
-        const ImageInfo info = object->GetImageInfo(0);
-        if (!info.link)
-            continue;
-        ++pictures;
-        const auto stored = tables.imageBlobs.find(info.link->Value());
-        const bool found = stored != tables.imageBlobs.end() && !stored->second.empty();
-        EXPECT_TRUE(found) << "no copy of an object's picture";
-        if (!found)
-            continue;
-        for (const ResourceBlob& frame : stored->second)
-            EXPECT_TRUE(IsPng(frame)) << "an object's picture is not a PNG";
-        if (stored->second.size() == 1)
-            continue;
-        const auto durations = tables.frameDurations.find(info.link->Value());
-        EXPECT_TRUE(durations != tables.frameDurations.end() &&
-                    durations->second.size() == stored->second.size())
-            << "the frames of an object's picture have no durations";
+        for (const QN_ImageFileLink& link : generator->imageLinks)
+        {
+            ++pictures;
+            const auto stored = tables.imageBlobs.find(link.Value());
+            const bool found = stored != tables.imageBlobs.end() && !stored->second.empty();
+            EXPECT_TRUE(found) << "no copy of an object's picture";
+            if (!found)
+                continue;
+            for (const ResourceBlob& frame : stored->second)
+                EXPECT_TRUE(IsPng(frame)) << "an object's picture is not a PNG";
+            if (stored->second.size() == 1)
+                continue;
+            const auto durations = tables.frameDurations.find(link.Value());
+            EXPECT_TRUE(durations != tables.frameDurations.end() &&
+                        durations->second.size() == stored->second.size())
+                << "the frames of an object's picture have no durations";
+        }
     }
     return pictures;
 }
@@ -260,7 +262,9 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         ASSERT_EQ(stored->second.size(), 1u);
         EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
     }
-    EXPECT_EQ(animationPictures, 3u) << "the demo's sprite animations were not read back";
+    // Three sprite animations, the falling stars' four pictures and one each of the fireworks,
+    // the lightning and the smoke.
+    EXPECT_EQ(animationPictures, 10u) << "the demo's animations and generators were not read back";
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
@@ -280,6 +284,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     EXPECT_EQ(effect({u"common_res.dll", 116}), "static_animation");
     for (const DemoEffectLink& imageEffect : DemoEffectLinks())
         EXPECT_EQ(effect(imageEffect.link), imageEffect.name) << "its image effect names it";
+    for (const DemoEffectLink& generatorEffect : DemoGlowGeneratorEffects())
+        EXPECT_EQ(effect(generatorEffect.link), generatorEffect.name) << "its generator names it";
     for (const auto& slide : document.show.Slides())
     {
         for (const auto& object : slide->DrawnList())

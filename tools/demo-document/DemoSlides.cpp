@@ -2,6 +2,7 @@
 // them. A family of the effect library adds its scene objects by one line in kObjectFamilies.
 #include "tools/demo-document/DemoAnimations.h"
 #include "tools/demo-document/DemoDocument.h"
+#include "tools/demo-document/DemoGlowGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
 #include "tools/demo-document/DemoLayers.h"
 #include "tools/demo-document/DemoParticles.h"
@@ -61,8 +62,11 @@ const DemoSlideSettings kSlides[] = {
      [](StoredResourceManager&) { return PlainLayer(); }},
 };
 
-// Each family's scene objects and stand-in effects: one line a family.
+// Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
+// from the last to the first, so the glowing generators, listed first, come after the image
+// effects that re-draw their slide's picture.
 const DemoObjectFamily kObjectFamilies[] = {
+    {DemoGlowGeneratorObjects, DemoGlowGeneratorEffects},
     {DemoImageEffectObjects, DemoEffectLinks},
     {DemoStaticSprites, DemoStaticSpriteEffects},
 };
