@@ -5,6 +5,7 @@
 #include <objbase.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 namespace
 {
@@ -19,6 +20,15 @@ public:
         if (path.empty() || _wstat64(AsWide(path), &status) != 0)
             return std::nullopt;
         return static_cast<int64_t>(status.st_mtime);
+    }
+
+    std::optional<LocalClockTime> LocalTime() override
+    {
+        const time_t now = time(nullptr);
+        struct tm local = {};
+        if (now == static_cast<time_t>(-1) || localtime_s(&local, &now) != 0)
+            return std::nullopt;
+        return LocalClockTime{local.tm_hour, local.tm_min, local.tm_sec};
     }
 };
 } // namespace

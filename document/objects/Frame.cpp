@@ -31,6 +31,11 @@ void QN_Frame::AddChild(QN_Frame* child)
     m_children.push_back(child);
 }
 
+void QN_Frame::RemoveChild(const QN_Frame* child)
+{
+    m_children.remove(const_cast<QN_Frame*>(child));
+}
+
 void QN_Frame::UpdateWorld(const D3DXMATRIX* parent)
 {
     if (m_controller)

@@ -44,6 +44,8 @@ public:
 
     // Appends a child; children are placed relative to this frame but not owned by it.
     void AddChild(QN_Frame* child);
+    // Takes the child out of the list (its owner deletes it); a frame that is no child stays.
+    void RemoveChild(const QN_Frame* child);
     // world := the controller's result or local, then x parent when given; then every child in
     // list order with this frame's new world as its parent.
     void UpdateWorld(const D3DXMATRIX* parent);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace
 {
@@ -72,6 +73,15 @@ public:
         if (path.empty() || stat(ToUtf8(path).c_str(), &status) != 0)
             return std::nullopt;
         return static_cast<int64_t>(status.st_mtime);
+    }
+
+    std::optional<LocalClockTime> LocalTime() override
+    {
+        const time_t now = time(nullptr);
+        struct tm local = {};
+        if (now == static_cast<time_t>(-1) || !localtime_r(&now, &local))
+            return std::nullopt;
+        return LocalClockTime{local.tm_hour, local.tm_min, local.tm_sec};
     }
 
 private:

@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <optional>
 
+// A time of day on the computer's clock, in its own time zone.
+struct LocalClockTime
+{
+    int hours = 0;   // 0 to 23
+    int minutes = 0; // 0 to 59
+    int seconds = 0; // 0 to 60 (a leap second)
+};
+
 class PlatformServices
 {
 public:
@@ -17,6 +25,9 @@ public:
     virtual bool NewGuid(GUID& guid) = 0;
     // The file's modification time in seconds since 1970; none when the file cannot be examined.
     virtual std::optional<int64_t> FileModificationTime(const qvi_string& path) = 0;
+    // The local time of day now; none when the clock or the time zone cannot be read. Services
+    // that keep no clock (tests' stand-ins) have none.
+    virtual std::optional<LocalClockTime> LocalTime() { return std::nullopt; }
 };
 
 // The services in use: the installed ones, else the build's own.

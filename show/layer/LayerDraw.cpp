@@ -105,11 +105,11 @@ void BindMeshInstance(IDirect3DDevice9* device, const MeshInstancesItem& item)
 void DrawInstances(IDirect3DDevice9* device, const MeshInstancesItem& item, bool reversed)
 {
     const ScreenView* view = CurrentViewSlot::Get();
-    for (const QN_Frame& instance : item.instances)
+    for (const QN_Frame* instance : item.items)
     {
         if (view)
-            SetWorldTransform(*view, instance.world);
-        const bool counterClockwise = (instance.flag != 0) != reversed;
+            SetWorldTransform(*view, instance->world);
+        const bool counterClockwise = (instance->flag != 0) != reversed;
         device->SetRenderState(D3DRS_CULLMODE, counterClockwise ? D3DCULL_CCW : D3DCULL_CW);
         DrawIndexed(device, item.primitiveType, item.vertexCount, 0, item.triangleCount);
     }
@@ -414,9 +414,9 @@ void QN_2D_Light::DrawTwoSidedMeshes(const MeshInstancesItem& item)
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     BindMeshInstance(device, item);
-    for (const QN_Frame& instance : item.instances)
+    for (const QN_Frame* instance : item.items)
     {
-        SetWorldTransform(*view, instance.world);
+        SetWorldTransform(*view, instance->world);
         for (const D3DCULL cull : {D3DCULL_CCW, D3DCULL_CW})
         {
             device->SetRenderState(D3DRS_CULLMODE, cull);

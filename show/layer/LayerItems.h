@@ -13,8 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-// A lit-format mesh (XYZ | NORMAL | TEX1, 32 bytes a vertex) drawn once per instance frame;
-// an instance frame's flag selects the culling order.
+// A lit-format mesh (XYZ | NORMAL | TEX1, 32 bytes a vertex) drawn once per item frame; an
+// item frame's flag selects the culling order. The frames belong to the runtime objects whose
+// controllers move them: the item only points at them.
 struct MeshInstancesItem
 {
     DX_ComPtr<IDirect3DVertexBuffer9> vertexBuffer;
@@ -24,7 +25,7 @@ struct MeshInstancesItem
     uint32_t triangleCount = 0;
     TexturePtr texture;
     bool alpha = false;
-    std::vector<QN_Frame> instances;
+    std::vector<QN_Frame*> items;
 };
 
 // A sprite effect's batch as DrawSpriteArray draws it.

@@ -136,7 +136,8 @@ TEST_F(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
     MeshInstancesItem item;
     ASSERT_NO_FATAL_FAILURE(MakeSquareMesh(device.Device(), item));
     item.texture = WhiteTexture(device.Device());
-    item.instances.resize(1);
+    QN_Frame instance;
+    item.items.push_back(&instance);
     const struct
     {
         const char* fault;
@@ -150,7 +151,7 @@ TEST_F(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
     };
     for (const auto& c : cases)
     {
-        item.instances[0].flag = c.flag;
+        instance.flag = c.flag;
         item.alpha = c.alpha;
         ASSERT_EQ(device.Device()->BeginScene(), S_OK);
         layer->DrawBackground(false);
@@ -159,7 +160,7 @@ TEST_F(LayerDraw, MeshInstancesAndTwoSidedMeshesCull)
         EXPECT_EQ(ReadFrame(device).At(32, 32), c.centre) << c.fault;
     }
     // Two-sided meshes draw every instance with both cullings, whatever its flag.
-    item.instances[0].flag = 0;
+    instance.flag = 0;
     item.alpha = false;
     ASSERT_EQ(device.Device()->BeginScene(), S_OK);
     layer->DrawBackground(false);
