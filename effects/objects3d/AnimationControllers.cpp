@@ -1,10 +1,10 @@
 #include "effects/objects3d/AnimationControllers.h"
 
-#include "document/maths/Geometry.h"
 #include "document/maths/Random.h"
 #include "document/resources/DocumentSlot.h"
 #include "effects/objects3d/Clock.h"
 #include "effects/objects3d/MeshObjects.h"
+#include "effects/objects3d/Turns.h"
 
 #include <cmath>
 #include <cstdint>
@@ -26,34 +26,6 @@ constexpr float kDownStrokeRate = -160.0f;
 constexpr float kUpStrokeRate = 100.0f;
 // Seconds of running time between two decisions.
 constexpr float kDecisionInterval = 0.25f;
-
-D3DXMATRIX RotationX(float degrees)
-{
-    D3DXMATRIX rotation;
-    D3DXMatrixRotationX(&rotation, DegreesToRadians(degrees));
-    return rotation;
-}
-
-D3DXMATRIX RotationY(float degrees)
-{
-    D3DXMATRIX rotation;
-    D3DXMatrixRotationY(&rotation, DegreesToRadians(degrees));
-    return rotation;
-}
-
-D3DXMATRIX Translation(float x, float y, float z)
-{
-    D3DXMATRIX translation;
-    D3DXMatrixTranslation(&translation, x, y, z);
-    return translation;
-}
-
-D3DXMATRIX UniformScaling(float scale)
-{
-    D3DXMATRIX scaling;
-    D3DXMatrixScaling(&scaling, scale, scale, scale);
-    return scaling;
-}
 
 // centre + offset held to the side values a rectangle can store.
 int SideAt(int centre, int64_t offset)
@@ -212,7 +184,7 @@ void AC_Butterfly::Decide()
 void AC_Butterfly::Apply(QN_Frame& frame)
 {
     const float step = m_owner.Step();
-    const D3DXMATRIX headingTurn = RotationY(heading.value);
+    const D3DXMATRIX headingTurn = TurnY(heading.value);
     D3DXMATRIX world = headingTurn * frame.local;
     const float lag = heading.value - heading.target;
     if (lag < -kBankThreshold)
@@ -220,15 +192,15 @@ void AC_Butterfly::Apply(QN_Frame& frame)
     else if (lag > kBankThreshold)
         bank.Aim(-kBankAngle);
     if (forward.value < kSlowSpeed)
-        world = RotationX((1.0f - forward.value / kSlowSpeed) * kPitchUpDegrees) * world;
+        world = TurnX((1.0f - forward.value / kSlowSpeed) * kPitchUpDegrees) * world;
     world = m_tilt * world;
-    world = RotationZ(DegreesToRadians(bank.value)) * world;
+    world = TurnZ(bank.value) * world;
     if (bank.value - bank.target == 0.0f)
         bank.Aim(0.0f);
     Flap();
     // The body bobs with the wings.
     world = Translation(0.0f, flapAngle * -3.0f / 45.0f, 0.0f) * world;
-    m_wings[0]->wing = RotationZ(DegreesToRadians(flapAngle));
+    m_wings[0]->wing = TurnZ(flapAngle);
     m_wings[1]->wing = m_wings[0]->wing * m_mirror;
     m_wings[0]->cullFlag = flapAngle > 0.0f;
     m_wings[1]->cullFlag = flapAngle < 0.0f;
@@ -304,5 +276,5 @@ void AC_ClockArrow::Apply(QN_Frame& frame)
         frame.world = frame.local;
         return;
     }
-    frame.world = frame.local * RotationY(HandAngle(*now, m_hourHand));
+    frame.world = frame.local * TurnY(HandAngle(*now, m_hourHand));
 }

@@ -1,9 +1,9 @@
 #include "effects/objects3d/Butterflies.h"
 
 #include "document/archive/ClassFactory.h"
-#include "document/maths/Geometry.h"
 #include "document/params/ParamRecords.h"
 #include "effects/objects3d/AnimationControllers.h"
+#include "effects/objects3d/Turns.h"
 
 namespace
 {
@@ -72,15 +72,12 @@ void QN_ButterflyConstructor::PrepareInstances(std::vector<MeshInstance>& record
 
 MeshItem QN_ButterflyConstructor::CreateItem()
 {
-    D3DXMATRIX scaling;
     D3DXMATRIX turn;
-    D3DXMatrixScaling(&scaling, kBodyScale, kBodyScale, kBodyScale);
     D3DXMatrixRotationY(&turn, kBodyTurnRadians);
     MeshItem item;
-    item.body = FrameWithLocal(scaling * turn);
+    item.body = FrameWithLocal(UniformScaling(kBodyScale) * turn);
     auto flight = std::make_unique<AC_Butterfly>(*this);
-    D3DXMATRIX wingScaling;
-    D3DXMatrixScaling(&wingScaling, wingScale, wingScale, wingScale);
+    const D3DXMATRIX wingScaling = UniformScaling(wingScale);
     item.AddPart(FrameWithLocal(wingScaling)).SetController(flight->TakeFirstWing());
     item.AddPart(FrameWithLocal(wingScaling)).SetController(flight->TakeSecondWing());
     item.body->SetController(std::move(flight));

@@ -4,6 +4,7 @@
 #include "document/params/ParamRecords.h"
 #include "document/resources/DocumentSlot.h"
 #include "effects/objects3d/AnimationControllers.h"
+#include "effects/objects3d/Turns.h"
 #include "show/quads/ScreenQuad.h"
 
 namespace
@@ -23,10 +24,8 @@ std::unique_ptr<QN_Frame> HandFrame(float length, float lift, bool hourHand)
 {
     auto hand = std::make_unique<QN_Frame>();
     D3DXMATRIX scaling;
-    D3DXMATRIX translation;
     D3DXMatrixScaling(&scaling, kMeshUnit, 1.0f, length);
-    D3DXMatrixTranslation(&translation, 0.0f, 0.0f, lift);
-    hand->local = scaling * translation;
+    hand->local = scaling * Translation(0.0f, 0.0f, lift);
     hand->SetController(std::make_unique<AC_ClockArrow>(hourHand));
     return hand;
 }
@@ -102,11 +101,9 @@ MeshItem QN_ClockConstructor::CreateItem()
 {
     MeshItem item;
     item.body = std::make_unique<QN_Frame>();
-    D3DXMATRIX scaling;
     D3DXMATRIX standUp;
-    D3DXMatrixScaling(&scaling, kMeshUnit, kMeshUnit, kMeshUnit);
     D3DXMatrixRotationX(&standUp, kStandUpRadians);
-    item.body->local = scaling * standUp;
+    item.body->local = UniformScaling(kMeshUnit) * standUp;
     item.body->SetController(std::make_unique<AC_Static>(*this));
     item.AddPart(HandFrame(0.3f, 10.0f, true));
     item.AddPart(HandFrame(0.38f, 13.0f, false));

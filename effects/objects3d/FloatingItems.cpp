@@ -1,4 +1,5 @@
 #include "effects/objects3d/FloatingItems.h"
+#include "effects/objects3d/Turns.h"
 
 #include "document/archive/ClassFactory.h"
 #include "document/maths/Geometry.h"
@@ -31,12 +32,6 @@ float PictureHeight()
     return static_cast<float>(GetCurrentLayerFrame().pictureHeight);
 }
 
-D3DXMATRIX Rotation(D3DXMATRIX* (*rotate)(D3DXMATRIX*, float), float degrees)
-{
-    D3DXMATRIX rotation;
-    rotate(&rotation, DegreesToRadians(degrees));
-    return rotation;
-}
 
 // (1, 0, 0) turned about Z by the angle, y then turned to point down the picture.
 D3DXVECTOR4 PictureDirection(float degrees)
@@ -221,15 +216,10 @@ void QN_LeafFallAnim::Apply(QN_Frame& frame)
     Turn(spinZ, spinAmount);
     Turn(swing, swayAmount);
     Turn(tumble, swayAmount);
-    D3DXMATRIX scaling;
-    D3DXMATRIX arm;
-    D3DXMatrixScaling(&scaling, scale, scale, scale);
-    D3DXMatrixTranslation(&arm, 0.0f, 0.0f, kSwingArm);
-    const D3DXMATRIX turns = scaling * Rotation(D3DXMatrixRotationX, spinX.angle) *
-                             Rotation(D3DXMatrixRotationZ, spinZ.angle) *
-                             Rotation(D3DXMatrixRotationY, spinY.angle) *
-                             (arm * Rotation(D3DXMatrixRotationY, swing.angle)) *
-                             Rotation(D3DXMatrixRotationX, tumble.angle) * position;
+    const D3DXMATRIX turns = UniformScaling(scale) * TurnX(spinX.angle) * TurnZ(spinZ.angle) *
+                             TurnY(spinY.angle) *
+                             (Translation(0.0f, 0.0f, kSwingArm) * TurnY(swing.angle)) *
+                             TurnX(tumble.angle) * position;
     frame.world = frame.local * turns;
 }
 
