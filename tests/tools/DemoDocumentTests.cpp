@@ -10,6 +10,8 @@
 #include "imagefx/layers/FlameLayer.h"
 #include "imagefx/layers/GlassBallLayer.h"
 #include "imagefx/layers/LakeLayer.h"
+#include "effects/objects3d/Butterflies.h"
+#include "effects/objects3d/Clock.h"
 #include "imagefx/layers/UnderwaterLayer.h"
 #include "imagefx/pattern/PatternBrush.h"
 #include "imagefx/sky/CloudEffect.h"
@@ -265,12 +267,49 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     // Three sprite animations, the falling stars' four pictures and one each of the fireworks,
     // the lightning and the smoke.
     EXPECT_EQ(animationPictures, 10u) << "the demo's animations and generators were not read back";
+    // The 3D objects' pictures and meshes, each stored under its link.
+    size_t objectPictures = 0, objectMeshes = 0;
+    for (const auto& slide : document.show.Slides())
+    {
+        for (const auto& object : slide->DrawnList())
+        {
+            std::vector<const QN_FileLink3*> links, meshes;
+            if (const auto* butterfly = dynamic_cast<const QN_ButterflyConstructor*>(object.get()))
+            {
+                links = {&butterfly->bodyTexture, &butterfly->texture};
+                meshes = {&butterfly->bodyMesh, &butterfly->mesh};
+            }
+            if (const auto* clock = dynamic_cast<const QN_ClockConstructor*>(object.get()))
+            {
+                links = {&clock->texture, &clock->handsTexture};
+                meshes = {&clock->mesh};
+            }
+            for (const QN_FileLink3* link : links)
+            {
+                const auto stored = tables.imageBlobs.find(link->Value());
+                ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of a 3D object's picture";
+                EXPECT_TRUE(IsPng(stored->second.front()));
+                ++objectPictures;
+            }
+            for (const QN_FileLink3* link : meshes)
+            {
+                const auto stored = tables.dataBlobs.find(link->Value());
+                ASSERT_NE(stored, tables.dataBlobs.end()) << "no copy of a 3D object's mesh";
+                const ResourceBlob& mesh = stored->second.front();
+                EXPECT_EQ(std::string(mesh.Bytes(), mesh.Bytes() + 4), "xof ");
+                ++objectMeshes;
+            }
+        }
+    }
+    EXPECT_EQ(objectPictures, 4u) << "a butterfly's body and wing, a clock's dial and hands";
+    EXPECT_EQ(objectMeshes, 3u);
     // A link to a module's picture (a camera's) has no copy: its entry stays empty.
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
         storedPictures += entry.second.empty() ? 0 : 1;
     // Besides: the star tile and the water's bump picture the image effects read.
-    EXPECT_EQ(storedPictures, pictures.size() + 2 + layerPictures + animationPictures)
+    EXPECT_EQ(storedPictures,
+              pictures.size() + 2 + layerPictures + animationPictures + objectPictures)
         << "a picture nothing draws was written";
     const auto effect = [&](const FileLinkValue& link) -> std::string {
         const auto found = tables.dataBlobs.find(link);
@@ -321,7 +360,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
             << "no copy of the effect the flame layer's fire draws with";
     }
     EXPECT_EQ(flameSlides, 1u) << "one slide burns";
-    EXPECT_EQ(tables.dataBlobs.size(), sounds + DemoEffectNames().size())
+    EXPECT_EQ(tables.dataBlobs.size(), sounds + DemoEffectNames().size() + objectMeshes)
         << "data no object names was written";
 }
 

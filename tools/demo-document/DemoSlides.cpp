@@ -4,6 +4,7 @@
 #include "tools/demo-document/DemoDocument.h"
 #include "tools/demo-document/DemoGlowGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
+#include "tools/demo-document/DemoObjects3d.h"
 #include "tools/demo-document/DemoLayers.h"
 #include "tools/demo-document/DemoParticles.h"
 #include "tools/demo-document/DemoPicturesAndSound.h"
@@ -69,6 +70,7 @@ const DemoObjectFamily kObjectFamilies[] = {
     {DemoGlowGeneratorObjects, DemoGlowGeneratorEffects},
     {DemoImageEffectObjects, DemoEffectLinks},
     {DemoStaticSprites, DemoStaticSpriteEffects},
+    {DemoObjects3d, DemoObjects3dEffects},
 };
 
 // The stand-in effects given and the image effects' pictures, each under its link.
