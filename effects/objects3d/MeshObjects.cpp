@@ -63,10 +63,12 @@ void BindBodiesAndParts(const MeshItemList& items, std::vector<MeshInstance>& re
     records[0].items.clear();
     records[1].items.clear();
     for (const MeshItem& item : items)
-    {
-        const auto& parts = item.body->Children();
-        records[1].items.insert(records[1].items.begin(), parts.begin(), parts.end());
         records[0].items.push_back(item.body.get());
+    // Each item's parts go in front of the earlier items' parts: the newest item's come first.
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+    {
+        const auto& parts = item->body->Children();
+        records[1].items.insert(records[1].items.end(), parts.begin(), parts.end());
     }
 }
 

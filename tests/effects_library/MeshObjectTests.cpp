@@ -227,6 +227,15 @@ TEST_F(MeshObjectTest, ButterfliesComeAndGoOldestFirstAndTheDrawListsHoldNoLefto
         EXPECT_FALSE(array.Records()[0].alpha);
     };
     expectLists(3, "three butterflies");
+    // Each butterfly's wings went in front of the list as it was bound: the newest one's first,
+    // each pair in its own order.
+    const auto& wings = array.Records()[1].items;
+    const auto& newestWings = array.Items().back().body->Children();
+    const auto& oldestWings = array.Items().front().body->Children();
+    EXPECT_EQ(wings[0], newestWings.front());
+    EXPECT_EQ(wings[1], newestWings.back());
+    EXPECT_EQ(wings[4], oldestWings.front());
+    EXPECT_EQ(wings[5], oldestWings.back());
     array.Object().itemCount.SetValue(2);
     expectLists(2, "after lowering the count");
     EXPECT_EQ(array.Items().front().body.get(), second) << "the oldest butterfly goes first";

@@ -43,8 +43,8 @@ std::unique_ptr<QN_ABObj_Constructor> Butterflies(StoredResourceManager& stored)
     return butterflies;
 }
 
-// A clock above the hearth.
-std::unique_ptr<QN_ABObj_Constructor> MantelClock(StoredResourceManager& stored)
+// A clock standing in the sky over the shore, clear of the butterflies' flight.
+std::unique_ptr<QN_ABObj_Constructor> ShoreClock(StoredResourceManager& stored)
 {
     StoreModuleResource(stored, QN_ClockConstructor::kMeshId, Bytes(ClockPlateMesh().ToX()));
     StoreModuleResource(stored, QN_ClockConstructor::kDialPictureId,
@@ -53,9 +53,9 @@ std::unique_ptr<QN_ABObj_Constructor> MantelClock(StoredResourceManager& stored)
                         PngWriter::Encode(ClockHands(64)));
     auto clock = std::make_unique<QN_ClockConstructor>();
     clock->name = u"Clock";
-    clock->size.value = 110;
-    clock->rectangle.firstExtra.value = 320;
-    clock->rectangle.secondExtra.value = 90;
+    clock->size.value = 100;
+    clock->rectangle.firstExtra.value = 560;
+    clock->rectangle.secondExtra.value = 80;
     return clock;
 }
 
@@ -87,7 +87,7 @@ std::vector<PlacedObject> DemoObjects3d(StoredResourceManager& stored)
     std::vector<PlacedObject> objects;
     objects.push_back({kLake, Butterflies(stored)});
     objects.push_back({kLake, FallingLeaves()});
-    objects.push_back({kHearth, MantelClock(stored)});
+    objects.push_back({kLake, ShoreClock(stored)});
     return objects;
 }
 

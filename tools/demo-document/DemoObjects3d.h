@@ -1,6 +1,6 @@
-// The demo's 3D objects: two butterflies over the lake's shore with leaves falling there, and a
-// clock over the hearth, their meshes built by the mesh maker and their pictures drawn by the
-// picture maker, stored with the document.
+// The demo's 3D objects over the lake's shore: two butterflies, falling leaves and a clock,
+// their meshes built by the mesh maker and their pictures drawn by the picture maker, stored
+// with the document.
 #pragma once
 
 #include "tools/demo-document/DemoShared.h"
