@@ -54,7 +54,8 @@ std::unique_ptr<QN_ABObj_Constructor> MeadowGrass(StoredResourceManager& stored)
     return grass;
 }
 
-// A spark over the hearth, showing its four frames in random order.
+// A spark crackling in the hearth's fire, showing its four frames in random order; it stays in
+// the fire's lower part of the picture, where the hearth burns bright.
 std::unique_ptr<QN_ABObj_Constructor> HearthSpark(StoredResourceManager& stored)
 {
     constexpr uint32_t kFrames = 4;
@@ -69,7 +70,7 @@ std::unique_ptr<QN_ABObj_Constructor> HearthSpark(StoredResourceManager& stored)
     spark->blendMode.value = kAdditive;
     spark->colour.value = 0x00FFFFFF;
     spark->bounds.firstExtra.value = 320;
-    spark->bounds.secondExtra.value = 110;
+    spark->bounds.secondExtra.value = 360;
     return spark;
 }
 } // namespace
