@@ -4,6 +4,8 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ResourceBuffer.h"
 #include "document/resources/StoredResourceManager.h"
+#include "effects/airbrush/AirBrush.h"
+#include "effects/airbrush/CustomAirBrush.h"
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/fire/FireEffect.h"
 #include "imagefx/layers/CodeRainLayer.h"
@@ -128,8 +130,26 @@ std::ostream& operator<<(std::ostream& out, const PngShape& shape)
     return out << shape.width << " x " << shape.height << ", colour type " << shape.colourType;
 }
 
-// The pictures the sprite animations name are stored copies, a PNG for each frame, and a picture
-// of several frames has a duration for each.
+// A picture an object names is a stored copy, a PNG for each frame, and a picture of several
+// frames has a duration for each.
+void ExpectPictureStored(const FileLinkValue& link, const DocResRecord& tables)
+{
+    const auto stored = tables.imageBlobs.find(link);
+    const bool found = stored != tables.imageBlobs.end() && !stored->second.empty();
+    EXPECT_TRUE(found) << "no copy of an object's picture";
+    if (!found)
+        return;
+    for (const ResourceBlob& frame : stored->second)
+        EXPECT_TRUE(IsPng(frame)) << "an object's picture is not a PNG";
+    if (stored->second.size() == 1)
+        return;
+    const auto durations = tables.frameDurations.find(link);
+    EXPECT_TRUE(durations != tables.frameDurations.end() &&
+                durations->second.size() == stored->second.size())
+        << "the frames of an object's picture have no durations";
+}
+
+// The pictures of the sprite animations and the other generators.
 size_t ExpectAnimationPicturesStored(const QN_SlideContainer& slide, const DocResRecord& tables)
 {
     size_t pictures = 0;
@@ -141,19 +161,22 @@ size_t ExpectAnimationPicturesStored(const QN_SlideContainer& slide, const DocRe
         for (const QN_ImageFileLink& link : generator->imageLinks)
         {
             ++pictures;
-            const auto stored = tables.imageBlobs.find(link.Value());
-            const bool found = stored != tables.imageBlobs.end() && !stored->second.empty();
-            EXPECT_TRUE(found) << "no copy of an object's picture";
-            if (!found)
-                continue;
-            for (const ResourceBlob& frame : stored->second)
-                EXPECT_TRUE(IsPng(frame)) << "an object's picture is not a PNG";
-            if (stored->second.size() == 1)
-                continue;
-            const auto durations = tables.frameDurations.find(link.Value());
-            EXPECT_TRUE(durations != tables.frameDurations.end() &&
-                        durations->second.size() == stored->second.size())
-                << "the frames of an object's picture have no durations";
+            ExpectPictureStored(link.Value(), tables);
+        }
+    }
+    return pictures;
+}
+
+// The custom air brush's own dab, beside the pictures of its links.
+size_t ExpectAirBrushPicturesStored(const QN_SlideContainer& slide, const DocResRecord& tables)
+{
+    size_t pictures = 0;
+    for (const auto& object : slide.DrawnList())
+    {
+        if (const auto* custom = dynamic_cast<const QN_CustomAirBrush*>(object.get()))
+        {
+            ExpectPictureStored(custom->image.Value(), tables);
+            ++pictures;
         }
     }
     return pictures;
@@ -169,12 +192,13 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     ASSERT_TRUE(document.Read(WriteDemoDocument(given)));
     const DocResRecord& tables = document.Tables();
 
-    size_t sounds = 0, systems = 0, animationPictures = 0, spriteEffects = 0;
+    size_t sounds = 0, systems = 0, animationPictures = 0, brushPictures = 0, spriteEffects = 0;
     std::set<FileLinkValue> pictures;
     for (const auto& slide : document.show.Slides())
     {
         systems += ExpectParticlePicturesStored(*slide, tables);
         animationPictures += ExpectAnimationPicturesStored(*slide, tables);
+        brushPictures += ExpectAirBrushPicturesStored(*slide, tables);
         pictures.insert(slide->Layer()->BackgroundLink().Value());
         if (const auto* flame = dynamic_cast<const QN_FlameLight*>(slide->Layer()))
         {
@@ -264,9 +288,10 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         ASSERT_EQ(stored->second.size(), 1u);
         EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
     }
-    // Three sprite animations, the falling stars' four pictures and one each of the fireworks,
-    // the lightning and the smoke.
-    EXPECT_EQ(animationPictures, 10u) << "the demo's animations and generators were not read back";
+    // Three sprite animations, the falling stars' four pictures, one each of the fireworks, the
+    // lightning and the smoke, and the air brushes' four.
+    EXPECT_EQ(animationPictures, 14u) << "the demo's animations and generators were not read back";
+    EXPECT_EQ(brushPictures, 1u) << "the custom brush's own picture was not read back";
     // The 3D objects' pictures and meshes, each stored under its link.
     size_t objectPictures = 0, objectMeshes = 0;
     for (const auto& slide : document.show.Slides())
@@ -309,7 +334,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         storedPictures += entry.second.empty() ? 0 : 1;
     // Besides: the star tile and the water's bump picture the image effects read.
     EXPECT_EQ(storedPictures,
-              pictures.size() + 2 + layerPictures + animationPictures + objectPictures)
+              pictures.size() + 2 + layerPictures + animationPictures + objectPictures +
+                  brushPictures)
         << "a picture nothing draws was written";
     const auto effect = [&](const FileLinkValue& link) -> std::string {
         const auto found = tables.dataBlobs.find(link);
@@ -332,6 +358,9 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
             if (const auto* image = dynamic_cast<const QN_FX_Constructor*>(object.get()))
                 EXPECT_FALSE(effect(image->effectLink.Value()).empty())
                     << "no copy of the effect an image effect draws with";
+            if (const auto* brush = dynamic_cast<const QN_AirBrush*>(object.get()))
+                EXPECT_EQ(effect(brush->effectLink.Value()), "generator_blend")
+                    << "no copy of the mask-and-blend effect an air brush draws with";
         }
     }
     size_t underwaterSlides = 0;

@@ -23,6 +23,11 @@ constexpr int kParticleEffectId = 185;
 // Stamps of the stored pictures: fixed, so the document is the same on every build.
 constexpr int64_t kPictureStamp = 1700000000;
 
+// The textured generators' mask-and-blend stand-in: the program's module has none, so the
+// document stores it under a path of ours, shared by every generator that draws through its mask.
+inline const FileLinkValue kGeneratorBlendLink = {u"C:\\Quorrix\\Demo\\generator_blend.fxo",
+                                                  kPictureStamp};
+
 // The slides of the demo, in order.
 enum DemoSlide : size_t
 {

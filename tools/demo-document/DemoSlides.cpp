@@ -1,5 +1,6 @@
 // The demo document's slides, in the order the demo shows them, and what each family puts on
 // them. A family of the effect library adds its scene objects by one line in kObjectFamilies.
+#include "tools/demo-document/DemoAirBrushes.h"
 #include "tools/demo-document/DemoAnimations.h"
 #include "tools/demo-document/DemoDocument.h"
 #include "tools/demo-document/DemoGlowGenerators.h"
@@ -64,10 +65,11 @@ const DemoSlideSettings kSlides[] = {
 };
 
 // Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
-// from the last to the first, so the glowing generators, listed first, come after the image
-// effects that re-draw their slide's picture.
+// from the last to the first, so the glowing generators and the air brushes, listed first, come
+// after the image effects that re-draw their slide's picture.
 const DemoObjectFamily kObjectFamilies[] = {
     {DemoGlowGeneratorObjects, DemoGlowGeneratorEffects},
+    {DemoAirBrushObjects, DemoAirBrushEffects},
     {DemoImageEffectObjects, DemoEffectLinks},
     {DemoStaticSprites, DemoStaticSpriteEffects},
     {DemoObjects3d, DemoObjects3dEffects},
