@@ -252,7 +252,7 @@ TEST(AirBrushRecord, TheBrushesReadTheirOwnFieldsByClassName)
         << "the base is not registered";
 }
 
-TEST(AirBrushRecord, EveryBrushReadsBackWhatItWrote)
+TEST(AirBrushRecord, EveryBrushReadsBackWhatItWroteAndRefusesItCutShort)
 {
     const auto paint = [](QN_AirBrush& brush) {
         brush.size.value = 31;
@@ -281,12 +281,11 @@ TEST(AirBrushRecord, EveryBrushReadsBackWhatItWrote)
     {
         const char* what;
         QN_AirBrush* written;
-        std::function<std::unique_ptr<QN_AirBrush>()> make;
     } cases[] = {
-        {"custom air brush", &custom, [] { return std::make_unique<QN_CustomAirBrush>(); }},
-        {"twinkling stars", &stars, [] { return std::make_unique<QN_TwinklingStars>(); }},
-        {"bling", &bling, [] { return std::make_unique<QN_Bling>(); }},
-        {"aurora", &aurora, [] { return std::make_unique<QN_Aurora>(); }},
+        {"custom air brush", &custom},
+        {"twinkling stars", &stars},
+        {"bling", &bling},
+        {"aurora", &aurora},
     };
     for (const auto& c : cases)
     {
@@ -302,5 +301,13 @@ TEST(AirBrushRecord, EveryBrushReadsBackWhatItWrote)
         EXPECT_EQ(RecordOf(*read), bytes) << c.what;
         ASSERT_EQ(read->strokes.size(), 2u) << c.what;
         EXPECT_EQ(read->strokes.front().attributes[9], 9.5f) << c.what;
+        for (size_t cut = 1; cut < bytes.size(); ++cut)
+        {
+            ResourceBuffer shorter(bytes.data(), cut);
+            QN_IOF_R cutStream(&shorter);
+            InArchive cutArchive(&cutStream);
+            EXPECT_EQ(cutArchive.ReadObjectByClassName(), nullptr)
+                << c.what << ": a record cut at " << cut << " was read";
+        }
     }
 }
