@@ -40,11 +40,13 @@ bool ReadStrokeAttributes(InArchive& archive, int version, QN_Particle& point)
 
 void WriteStrokeList(OutArchive& archive, const QN_ParticleList& strokes)
 {
-    archive->WriteUInt(static_cast<unsigned int>(strokes.size()));
+    // The counts are structure, not values: written as the int32 words every list count is (the
+    // same bytes as the uint32 the format names, for any count a list can hold).
+    archive->WriteInt(static_cast<int>(strokes.size()));
     for (const QN_Particle& point : strokes)
     {
         WriteParamValue(archive, point.position);
-        archive->WriteUInt(kPairedAttributes);
+        archive->WriteInt(kPairedAttributes);
         for (int i = 0; i < kPairedAttributes; ++i)
         {
             archive->WriteFloat(point.attributes[i]);
