@@ -1,6 +1,8 @@
 #include "particles/core/Particle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -20,6 +22,16 @@ struct ParticleSquare
     float top;
     float bottom;
 };
+
+// How many particles' routines are running, one inside another's: routines
+// cleared meanwhile wait in ClearedRoutines until the outermost step ends.
+int g_applyDepth = 0;
+
+std::vector<QN_SafePtr<InnerParticleRoutine>>& ClearedRoutines()
+{
+    static std::vector<QN_SafePtr<InnerParticleRoutine>> cleared;
+    return cleared;
+}
 
 ParticleSquare SquareOf(const QVI_Particle& particle, float halfSide)
 {
@@ -89,27 +101,38 @@ void QVI_Particle::Init(const D3DXVECTOR3& point)
 
 void QVI_Particle::AddRoutine(const QN_SafePtr<InnerParticleRoutine>& routine)
 {
-    m_routines.push_back(routine);
+    m_routines.Add(routine);
 }
 
 bool QVI_Particle::ApplyRoutines(float dt)
 {
     for (int32_t i = 0; i < kFactorCount; ++i)
         values[kChannelCount + i] = 1.0f;
-    // By index, and each routine held while it runs: an interaction may attach
-    // routines to this particle (which then run in this step too) or clear them.
-    for (size_t i = 0; i < m_routines.size(); ++i)
+    // By index: an interaction may attach routines to this particle (which then
+    // run in this step too) or clear them, which keeps them until the outermost
+    // step ends, so that the running routine stays alive.
+    ++g_applyDepth;
+    bool lives = true;
+    for (size_t i = 0; i < m_routines.Size(); ++i)
     {
-        const QN_SafePtr<InnerParticleRoutine> routine = m_routines[i];
+        InnerParticleRoutine* routine = m_routines[i].Get();
         if (routine && !routine->Apply(dt, *this))
-            return false;
+        {
+            lives = false;
+            break;
+        }
     }
-    return true;
+    if (--g_applyDepth == 0)
+        ClearedRoutines().clear();
+    return lives;
 }
 
 void QVI_Particle::ClearRoutines()
 {
-    m_routines.clear();
+    if (g_applyDepth > 0)
+        m_routines.MoveInto(ClearedRoutines());
+    else
+        m_routines.Clear();
 }
 
 float* QVI_Particle::Value(int32_t index)
@@ -119,15 +142,80 @@ float* QVI_Particle::Value(int32_t index)
     return &values[index];
 }
 
+QVI_ParticleList::QVI_ParticleList(const QVI_ParticleList& other)
+    : m_nodes(other.m_nodes), m_storage(other.m_storage)
+{
+    if (m_storage)
+        m_storage->AddUser();
+}
+
+QVI_ParticleList::QVI_ParticleList(QVI_ParticleList&& other) noexcept
+    : m_nodes(std::move(other.m_nodes)), m_storage(std::exchange(other.m_storage, nullptr))
+{
+}
+
+QVI_ParticleList& QVI_ParticleList::operator=(QVI_ParticleList other) noexcept
+{
+    std::swap(m_nodes, other.m_nodes);
+    std::swap(m_storage, other.m_storage);
+    return *this;
+}
+
+QVI_ParticleList::~QVI_ParticleList()
+{
+    // The particles go first: the storage may die with the last of them.
+    m_nodes.clear();
+    if (m_storage)
+        m_storage->ReleaseUser();
+}
+
+ParticleStorage& QVI_ParticleList::OwnStorage()
+{
+    if (!m_storage)
+        m_storage = ParticleStorage::Create();
+    return *m_storage;
+}
+
+QVI_ParticleList::Holder QVI_ParticleList::NewParticle()
+{
+    ParticleStorage& storage = OwnStorage();
+    Holder particle = storage.Make<QVI_Particle>();
+    particle->m_storage.storage = &storage;
+    return particle;
+}
+
+QVI_ParticleList QVI_ParticleList::Batch()
+{
+    QVI_ParticleList batch;
+    batch.m_storage = &OwnStorage();
+    batch.m_storage->AddUser();
+    return batch;
+}
+
+void QVI_ParticleList::Take(QVI_ParticleList& other, iterator where)
+{
+    m_nodes.insert(where, std::make_move_iterator(other.m_nodes.begin()),
+                   std::make_move_iterator(other.m_nodes.end()));
+    other.m_nodes.clear();
+}
+
 void QVI_ParticleList::Update(float dt)
 {
-    for (auto node = m_nodes.begin(); node != m_nodes.end();)
+    // The living slide down over the dead in one pass, keeping their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_nodes.size(); ++i)
     {
-        if (*node && !(*node)->ApplyRoutines(dt))
-            node = m_nodes.erase(node);
-        else
-            ++node;
+        Holder& node = m_nodes[i];
+        if (node && !node->ApplyRoutines(dt))
+        {
+            node.Release();
+            continue;
+        }
+        if (kept != i)
+            m_nodes[kept] = std::move(node);
+        ++kept;
     }
+    m_nodes.resize(kept);
 }
 
 void QVI_ParticleList::Collide(float k)
@@ -139,25 +227,16 @@ void QVI_ParticleList::Collide(float k)
 
     // Holders without a particle, and particles with a NaN edge, wait at the end
     // in their order.
-    Nodes setAside;
-    for (auto node = m_nodes.begin(); node != m_nodes.end();)
-    {
-        auto current = node++;
-        if (!HasOrderedSquare(*current, halfSide))
-            setAside.splice(setAside.end(), m_nodes, current);
-    }
+    const auto ordered = std::stable_partition(
+        m_nodes.begin(), m_nodes.end(),
+        [halfSide](const Holder& holder) { return HasOrderedSquare(holder, halfSide); });
 
-    // std::list::sort is a stable merge sort that relinks the nodes.
-    m_nodes.sort([halfSide](const Holder& a, const Holder& b) {
+    std::stable_sort(m_nodes.begin(), ordered, [halfSide](const Holder& a, const Holder& b) {
         return SquareOf(*a, halfSide).top < SquareOf(*b, halfSide).top;
     });
 
-    for (auto node = m_nodes.begin(); node != m_nodes.end(); ++node)
-    {
-        if (*node)
-            ScanLaterParticles(**node, std::next(node), m_nodes.end(), halfSide, *action);
-    }
-    m_nodes.splice(m_nodes.end(), setAside);
+    for (auto node = m_nodes.begin(); node != ordered; ++node)
+        ScanLaterParticles(**node, std::next(node), ordered, halfSide, *action);
 }
 
 void QVI_ParticleList::Resize(size_t count)

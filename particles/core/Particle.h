@@ -3,16 +3,19 @@
 // A particle has no behaviour of its own: the routines it carries move, age,
 // grow and fade it and decide when it dies. The list runs them once per step,
 // drops the dead in the same pass, and can sort its particles by height to let
-// touching ones interact.
+// touching ones interact. A list makes its particles, and they their routines,
+// in a storage of the list's own, so that one step walks memory close together.
 #pragma once
 
 #include "document/holders/SafePtr.h"
 #include "document/platform/Platform.h"
 #include "particles/core/ParticleRoutines.h"
+#include "particles/core/ParticleStorage.h"
+#include "particles/core/RoutineSet.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <utility>
 #include <vector>
 
 class QVI_Particle
@@ -43,11 +46,23 @@ public:
     void Init(const D3DXVECTOR3& point);
 
     void AddRoutine(const QN_SafePtr<InnerParticleRoutine>& routine);
+    // Adds a new routine of type R, made beside the particle in its list's storage when it
+    // has one (a particle a list made), else on the heap. The routine lives while the
+    // particle carries it.
+    template <class R, class... Args>
+    R& AddNewRoutine(Args&&... args)
+    {
+        ParticleStorage* storage = m_storage.storage;
+        AddRoutine(storage
+                       ? storage->Make<InnerParticleRoutine, R>(std::forward<Args>(args)...)
+                       : QN_SafePtr<InnerParticleRoutine>(new R(std::forward<Args>(args)...)));
+        return static_cast<R&>(*m_routines.Back());
+    }
     // Resets the factors to 1, then runs the routines in order up to the first
     // that answers false. Answers whether every routine answered true.
     bool ApplyRoutines(float dt);
     void ClearRoutines();
-    size_t RoutineCount() const { return m_routines.size(); }
+    size_t RoutineCount() const { return m_routines.Size(); }
 
     // Value i of the run, or null outside it.
     float* Value(int32_t index);
@@ -73,19 +88,44 @@ public:
     uint32_t flags = 0;
 
 private:
-    std::vector<QN_SafePtr<InnerParticleRoutine>> m_routines;
+    friend class QVI_ParticleList;
+
+    // The storage of the list that made the particle, which outlives it (the particle's own
+    // slot counts as one of its users). A copy of the record is made outside any storage.
+    struct StorageLink
+    {
+        StorageLink() = default;
+        StorageLink(const StorageLink&) {}
+        StorageLink& operator=(const StorageLink&) { return *this; }
+        ParticleStorage* storage = nullptr;
+    };
+
+    RoutineSet m_routines;
+    StorageLink m_storage;
 };
 
 // The particles of one system in drawing order (first drawn first), each shared
-// through its holder. Reordering and pruning relink the nodes; particle records
+// through its holder. Reordering and pruning move the holders; particle records
 // are never copied.
 class QVI_ParticleList
 {
 public:
     using Holder = QN_SafePtr<QVI_Particle>;
-    using Nodes = std::list<Holder>;
+    using Nodes = std::vector<Holder>;
     using iterator = Nodes::iterator;
     using const_iterator = Nodes::const_iterator;
+
+    QVI_ParticleList() = default;
+    QVI_ParticleList(const QVI_ParticleList& other);
+    QVI_ParticleList(QVI_ParticleList&& other) noexcept;
+    QVI_ParticleList& operator=(QVI_ParticleList other) noexcept;
+    ~QVI_ParticleList();
+
+    // A new particle (as QVI_Particle() makes it) in this list's storage, not yet in the list.
+    Holder NewParticle();
+    // An empty list that makes its particles in this list's storage: the births of a step,
+    // before they join this list.
+    QVI_ParticleList Batch();
 
     // Runs every particle's routines once, in list order, and unlinks each that
     // dies there and then. Holders without a particle are passed over.
@@ -103,13 +143,15 @@ public:
     static void SetInteractionAction(const QN_SafePtr<RoutineAction>& action);
 
     void Append(const Holder& particle) { m_nodes.push_back(particle); }
-    void Prepend(const Holder& particle) { m_nodes.push_front(particle); }
-    // Moves every node of the other list in front of this list's first, or after
+    void Prepend(const Holder& particle) { m_nodes.insert(m_nodes.begin(), particle); }
+    // Moves every particle of the other list in front of this list's first, or after
     // its last; the other list is left empty.
-    void TakeAtFront(QVI_ParticleList& other) { m_nodes.splice(m_nodes.begin(), other.m_nodes); }
-    void TakeAtBack(QVI_ParticleList& other) { m_nodes.splice(m_nodes.end(), other.m_nodes); }
+    void TakeAtFront(QVI_ParticleList& other) { Take(other, m_nodes.begin()); }
+    void TakeAtBack(QVI_ParticleList& other) { Take(other, m_nodes.end()); }
     void Clear() { m_nodes.clear(); }
 
+    // The storage this list makes its particles in; null before its first.
+    const ParticleStorage* SharedStorage() const { return m_storage; }
     size_t Size() const { return m_nodes.size(); }
     bool Empty() const { return m_nodes.empty(); }
     iterator begin() { return m_nodes.begin(); }
@@ -118,5 +160,10 @@ public:
     const_iterator end() const { return m_nodes.end(); }
 
 private:
+    void Take(QVI_ParticleList& other, iterator where);
+    ParticleStorage& OwnStorage();
+
     Nodes m_nodes;
+    // Made on the first particle; shared by the lists made from this one by Batch.
+    ParticleStorage* m_storage = nullptr;
 };

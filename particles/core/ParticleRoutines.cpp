@@ -18,11 +18,9 @@ bool IPR_Kinematic::Apply(float dt, QVI_Particle& particle)
     return true;
 }
 
-QN_SafePtr<InnerParticleRoutine> IPR_Increment::Over(int32_t channel, float startAge, float amount,
-                                                     float duration)
+IPR_Increment IPR_Increment::Over(int32_t channel, float startAge, float amount, float duration)
 {
-    return QN_SafePtr<InnerParticleRoutine>(
-        new IPR_Increment(channel, startAge, std::fabs(amount), amount / duration));
+    return IPR_Increment(channel, startAge, std::fabs(amount), amount / duration);
 }
 
 bool IPR_Increment::Apply(float, QVI_Particle& particle)

@@ -65,8 +65,7 @@ public:
     }
     // The routine that adds amount to the channel between startAge and startAge +
     // duration. A zero duration adds it all at the first step after startAge.
-    static QN_SafePtr<InnerParticleRoutine> Over(int32_t channel, float startAge, float amount,
-                                                 float duration);
+    static IPR_Increment Over(int32_t channel, float startAge, float amount, float duration);
 
     bool Apply(float dt, QVI_Particle& particle) override;
     float Budget() const { return m_budget; }

@@ -48,13 +48,20 @@ class QVI_RectEvenImitter : public QVI_RectImitter, public QVI_EvenImitter
 {
 public:
     // The particles born in a step of dt seconds, at random points of the
-    // rectangle.
-    QVI_ParticleList Emit(float dt) { return Spawn(Count(dt)); }
+    // rectangle, in the storage of the list they are to join.
+    QVI_ParticleList Emit(float dt, QVI_ParticleList& joining)
+    {
+        return Spawn(Count(dt), joining);
+    }
 };
 
 class QVI_CircleEvenImitter : public QVI_CircleImitter, public QVI_EvenImitter
 {
 public:
-    // The particles born in a step of dt seconds, at random points of the circle.
-    QVI_ParticleList Emit(float dt) { return Spawn(Count(dt)); }
+    // The particles born in a step of dt seconds, at random points of the circle,
+    // in the storage of the list they are to join.
+    QVI_ParticleList Emit(float dt, QVI_ParticleList& joining)
+    {
+        return Spawn(Count(dt), joining);
+    }
 };

@@ -6,15 +6,15 @@
 
 namespace
 {
-// n particles, each placed by the given rule (called once per particle, in
-// order).
+// n particles in the storage of the list they are to join, each placed by the
+// given rule (called once per particle, in order).
 template <class PlaceFn>
-QVI_ParticleList SpawnEach(int n, PlaceFn place)
+QVI_ParticleList SpawnEach(int n, QVI_ParticleList& joining, PlaceFn place)
 {
-    QVI_ParticleList spawned;
+    QVI_ParticleList spawned = joining.Batch();
     for (int i = 0; i < n; ++i)
     {
-        QVI_ParticleList::Holder particle(new QVI_Particle);
+        QVI_ParticleList::Holder particle = spawned.NewParticle();
         particle->Init(place());
         spawned.Append(particle);
     }
@@ -22,9 +22,9 @@ QVI_ParticleList SpawnEach(int n, PlaceFn place)
 }
 } // namespace
 
-QVI_ParticleList QVI_PointImitter::Spawn(int n)
+QVI_ParticleList QVI_PointImitter::Spawn(int n, QVI_ParticleList& joining)
 {
-    return SpawnEach(n, [this] { return point.value; });
+    return SpawnEach(n, joining, [this] { return point.value; });
 }
 
 void QVI_PointImitter::CentreOnView()
@@ -36,9 +36,9 @@ void QVI_PointImitter::CentreOnView()
     StoreQuietlyWithUndo(point, centre);
 }
 
-QVI_ParticleList QVI_CircleImitter::Spawn(int n)
+QVI_ParticleList QVI_CircleImitter::Spawn(int n, QVI_ParticleList& joining)
 {
-    return SpawnEach(n, [this] {
+    return SpawnEach(n, joining, [this] {
         const float radius = QuorrixRandUnit() * size / 2.0f;
         D3DXVECTOR3 offset;
         RandomDirectionZ(&offset, radius, 0.0f, 360.0f);
@@ -46,11 +46,11 @@ QVI_ParticleList QVI_CircleImitter::Spawn(int n)
     });
 }
 
-QVI_ParticleList QVI_SectorImitter::Spawn(int n)
+QVI_ParticleList QVI_SectorImitter::Spawn(int n, QVI_ParticleList& joining)
 {
     const float direction = static_cast<float>(sector.value);
     const float halfSpread = static_cast<float>(sector.spread.value) / 2.0f;
-    return SpawnEach(n, [this, direction, halfSpread] {
+    return SpawnEach(n, joining, [this, direction, halfSpread] {
         const float length = QuorrixRandUnit() * static_cast<float>(radius.value);
         D3DXVECTOR3 offset;
         RandomDirectionZ(&offset, length, direction - halfSpread, direction + halfSpread);
@@ -58,11 +58,11 @@ QVI_ParticleList QVI_SectorImitter::Spawn(int n)
     });
 }
 
-QVI_ParticleList QVI_RectImitter::Spawn(int n)
+QVI_ParticleList QVI_RectImitter::Spawn(int n, QVI_ParticleList& joining)
 {
     const D3DXVECTOR3& first = area.corners[0].value;
     const D3DXVECTOR3& last = area.corners[3].value;
-    return SpawnEach(n, [&first, &last] {
+    return SpawnEach(n, joining, [&first, &last] {
         const float y = first.y + QuorrixRandUnit() * (last.y - first.y);
         const float x = first.x + QuorrixRandUnit() * (last.x - first.x);
         return D3DXVECTOR3(x, y, 0.0f);

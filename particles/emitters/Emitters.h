@@ -1,7 +1,7 @@
 // Spawn geometries: where a particle system's new particles are born. Each
 // Spawn makes a fresh list of particles, every one set up by QVI_Particle::Init
-// at its position and without routines; the caller adds routines and moves them
-// into its own list. The random positions draw from the process-wide sequence,
+// at its position and without routines, in the storage of the list they are to
+// join; the caller adds routines and moves them into that list. The random positions draw from the process-wide sequence,
 // particle after particle, in the order each geometry names.
 #pragma once
 
@@ -16,14 +16,14 @@ public:
     // Geometries are owned through their base by the systems that hold them.
     virtual ~QVI_ImetterGeom() = default;
     // n new particles; none when n <= 0.
-    virtual QVI_ParticleList Spawn(int n) = 0;
+    virtual QVI_ParticleList Spawn(int n, QVI_ParticleList& joining) = 0;
 };
 
 // Every particle on the point.
 class QVI_PointImitter : public QVI_ImetterGeom
 {
 public:
-    QVI_ParticleList Spawn(int n) override;
+    QVI_ParticleList Spawn(int n, QVI_ParticleList& joining) override;
     // The point moves to the middle of the current view's picture, stored with
     // its undo control and told to nobody else. Without a current view the point
     // stays.
@@ -37,7 +37,7 @@ public:
 class QVI_CircleImitter : public QVI_PointImitter
 {
 public:
-    QVI_ParticleList Spawn(int n) override;
+    QVI_ParticleList Spawn(int n, QVI_ParticleList& joining) override;
 
     // The diameter, set by the owner before spawning.
     float size = 0.0f;
@@ -48,7 +48,7 @@ public:
 class QVI_SectorImitter : public QVI_PointImitter
 {
 public:
-    QVI_ParticleList Spawn(int n) override;
+    QVI_ParticleList Spawn(int n, QVI_ParticleList& joining) override;
 
     MediaSector sector;
     MediaParamT<unsigned int> radius{0};
@@ -59,7 +59,7 @@ public:
 class QVI_RectImitter : public QVI_ImetterGeom
 {
 public:
-    QVI_ParticleList Spawn(int n) override;
+    QVI_ParticleList Spawn(int n, QVI_ParticleList& joining) override;
 
     MediaQuad area;
 };

@@ -260,14 +260,13 @@ void ParticleRenderBlock::TimeStep(float t)
 
 void ParticleRenderBlock::InitParticle(QVI_Particle& particle, float lifetime) const
 {
-    InitParticle(particle, std::make_unique<IPR_ConstantAge>(lifetime));
+    InitParticle(particle, particle.AddNewRoutine<IPR_ConstantAge>(lifetime));
 }
 
 void ParticleRenderBlock::InitParticle(QVI_Particle& particle,
-                                       std::unique_ptr<IPR_ConstantAge> lifetimeRoutine) const
+                                       const IPR_ConstantAge& lifetimeRoutine) const
 {
-    const float lifetime = lifetimeRoutine->Lifetime();
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(lifetimeRoutine.release()));
+    const float lifetime = lifetimeRoutine.Lifetime();
     const float sizeScale = JitteredScale(sizeJitter);
     const float opacityScale = JitteredScale(opacityJitter);
     const float spinScale = JitteredScale(spinJitter);
@@ -307,16 +306,16 @@ void ParticleRenderBlock::AddFadeRoutines(QVI_Particle& particle, float lifetime
     const float opacityEnd = fades ? endOpacity.Result() : 0.0f;
     const float sizeOutAge = LifetimePart(sizeFadeOutStart.Result() * lifetime);
     const float opacityOutAge = LifetimePart(opacityFadeOutStart.Result() * lifetime);
-    particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kSize, 0.0f,
+    particle.AddNewRoutine<IPR_Increment>(IPR_Increment::Over(QVI_Particle::kSize, 0.0f,
                                             (1.0f - sizeStart) * sizeScale,
                                             LifetimePart(sizeFadeIn.Result() * lifetime)));
-    particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kSize, sizeOutAge,
+    particle.AddNewRoutine<IPR_Increment>(IPR_Increment::Over(QVI_Particle::kSize, sizeOutAge,
                                             (sizeEnd - 1.0f) * sizeScale,
                                             LifetimePart(lifetime - sizeOutAge)));
-    particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f,
+    particle.AddNewRoutine<IPR_Increment>(IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f,
                                             (1.0f - opacityStart) * opacityScale,
                                             LifetimePart(opacityFadeIn.Result() * lifetime)));
-    particle.AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, opacityOutAge,
+    particle.AddNewRoutine<IPR_Increment>(IPR_Increment::Over(QVI_Particle::kOpacity, opacityOutAge,
                                             (opacityEnd - 1.0f) * opacityScale,
                                             LifetimePart(lifetime - opacityOutAge)));
 }

@@ -158,10 +158,10 @@ public:
     // lifetime (seconds), the routines that fade its size and opacity, its start
     // size and opacity, its spin and its turn. Draws four or five random numbers.
     void InitParticle(QVI_Particle& particle, float lifetime) const;
-    // The same with a lifetime routine of the system's own, which the particle
-    // takes over; the fades are timed by its lifetime, on whatever scale its age
-    // counts.
-    void InitParticle(QVI_Particle& particle, std::unique_ptr<IPR_ConstantAge> lifetime) const;
+    // The same for a particle that already carries a lifetime routine of the
+    // system's own, its last; the fades are timed by its lifetime, on whatever
+    // scale its age counts.
+    void InitParticle(QVI_Particle& particle, const IPR_ConstantAge& lifetime) const;
     // Rewrites the batch of the mech with one quad per particle, in list order.
     // Without a texture record nothing is written.
     void BuildVertices(const QVI_ParticleList& particles, QVI_ParticleSystemMech& mech,

@@ -174,10 +174,9 @@ void QVI_BrownAnimation::Populate()
         particles.Resize(wanted);
         return;
     }
-    QVI_ParticleList born = box.Spawn(static_cast<int>(wanted - live));
+    QVI_ParticleList born = box.Spawn(static_cast<int>(wanted - live), particles);
     for (QVI_ParticleList::Holder& wanderer : born)
-        wanderer->AddRoutine(QN_SafePtr<InnerParticleRoutine>(
-            new IPR_Brownian(box.area, walkSpeed, turnRate, turnTime)));
+        wanderer->AddNewRoutine<IPR_Brownian>(box.area, walkSpeed, turnRate, turnTime);
     particles.TakeAtBack(born);
 }
 

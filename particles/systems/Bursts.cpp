@@ -119,7 +119,7 @@ void QVI_BurstPtclSys::Emit(float dt)
 
 void QVI_BurstPtclSys::EmitBatch(float dt, int32_t n)
 {
-    QVI_ParticleList born = source.Spawn(n);
+    QVI_ParticleList born = source.Spawn(n, particles);
     for (QVI_ParticleList::Holder& particle : born)
         InitParticle(*particle);
     AppendStaggered(born, dt);
@@ -137,7 +137,7 @@ void QVI_BurstPtclSys::InitParticle(QVI_Particle& particle)
     float lifetime = static_cast<float>(range.value) / startSpeed.Result();
     if (std::isnan(lifetime))
         lifetime = 0.0f;
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+    particle.AddNewRoutine<IPR_Kinematic>();
     renderBlock.InitParticle(particle, lifetime);
     const float half = static_cast<float>(direction.spread.value) / 2.0f;
     const float lo = static_cast<float>(direction.value) - half;

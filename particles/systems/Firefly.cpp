@@ -98,7 +98,7 @@ void QVI_ParticleTracer::EmitTrails(float size, float dt, const QVI_ParticleList
             spawnCircle.point.SetValue(firefly->position);
             spawnCircle.size = circleScale.Result() * size * firefly->SizeFactor();
             QVI_ParticleList born =
-                spawnCircle.Spawn(BirthsThatFit(emission.Count(dt), trails.Size()));
+                spawnCircle.Spawn(BirthsThatFit(emission.Count(dt), trails.Size()), trails);
             for (QVI_ParticleList::Holder& trail : born)
                 InitTrailParticle(*trail, spawnCircle.point.value, size);
             trails.TakeAtBack(born);
@@ -110,7 +110,7 @@ void QVI_ParticleTracer::EmitTrails(float size, float dt, const QVI_ParticleList
 void QVI_ParticleTracer::InitTrailParticle(QVI_Particle& particle, const D3DXVECTOR3& source,
                                            float spreadLength) const
 {
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+    particle.AddNewRoutine<IPR_Kinematic>();
     const float lifetime = trailLifetime.Result();
     renderBlock.InitParticle(particle, lifetime);
     const float k = spread.Result();

@@ -118,7 +118,7 @@ void QVI_ParticlePath::Emit(float dt)
     const D3DXVECTOR3 start = spline.Points().front()->value;
     for (int32_t i = 0; i < n; ++i)
     {
-        QVI_ParticleList::Holder particle(new QVI_Particle);
+        QVI_ParticleList::Holder particle = particles.NewParticle();
         particle->Init(start);
         AttachRoutines(*particle);
         // Particles born within one step are spread along the way they would
@@ -143,11 +143,11 @@ void QVI_ParticlePath::AttachRoutines(QVI_Particle& particle) const
     const bool levels = waveOutStart.value > waveInEnd.value;
     const float startLevel = levels ? waveStartLevel.Result() : 0.0f;
     const float endLevel = levels ? waveEndLevel.Result() : 0.0f;
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_IncrementM(
-        QVI_Particle::kLateral, startLevel, kFullSway, 0.0f, waveInEnd.Result() * length)));
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_IncrementM(
-        QVI_Particle::kLateral, kFullSway, endLevel, waveOutStart.Result() * length, length)));
-    renderBlock.InitParticle(particle, std::make_unique<IPR_PathTracker>(
+    particle.AddNewRoutine<IPR_IncrementM>(
+        QVI_Particle::kLateral, startLevel, kFullSway, 0.0f, waveInEnd.Result() * length);
+    particle.AddNewRoutine<IPR_IncrementM>(
+        QVI_Particle::kLateral, kFullSway, endLevel, waveOutStart.Result() * length, length);
+    renderBlock.InitParticle(particle, particle.AddNewRoutine<IPR_PathTracker>(
                                            spline, travelSpeed, pathWidth, speedJitter.Result()));
 }
 
@@ -156,16 +156,14 @@ void QVI_ParticlePath::AttachSway(QVI_Particle& particle) const
     if (waveKind.value != kSineWave)
     {
         particle.LateralFraction() = kNoiseLateral;
-        particle.AddRoutine(
-            QN_SafePtr<InnerParticleRoutine>(new IPR_Perlin(waveFrequency.Result(), kFullSway)));
+        particle.AddNewRoutine<IPR_Perlin>(waveFrequency.Result(), kFullSway);
         return;
     }
     particle.LateralFraction() = QuorrixRandUnit() - 0.5f;
     const float frequency = QuorrixRandOdd() ? -waveFrequency.Result() : waveFrequency.Result();
     // A wave running forwards starts anywhere within its period.
     const float start = frequency > 0.0f ? QuorrixRandUnit() * 2.0f * kQuorrixPi / frequency : 0.0f;
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(
-        new IPR_Harmonic(QVI_Particle::kLateral, start, frequency, kFullSway)));
+    particle.AddNewRoutine<IPR_Harmonic>(QVI_Particle::kLateral, start, frequency, kFullSway);
 }
 
 void QVI_ParticleTrace::Write(OutArchive& archive) const
@@ -258,7 +256,7 @@ void QVI_ParticleTrace::DropParticle(const D3DXVECTOR3& point, const D3DXVECTOR3
 {
     D3DXVECTOR3 offset;
     RandomDirectionZ(&offset, static_cast<float>(scatterRadius.value), 0.0f, 360.0f);
-    QVI_ParticleList::Holder particle(new QVI_Particle);
+    QVI_ParticleList::Holder particle = particles.NewParticle();
     particle->Init(point + offset);
     renderBlock.InitParticle(*particle, particleLifetime.Seconds());
     if (renderBlock.orientation.value == ParticleLook::kOrientToVelocity)
@@ -268,6 +266,6 @@ void QVI_ParticleTrace::DropParticle(const D3DXVECTOR3& point, const D3DXVECTOR3
         D3DXMatrixMultiply(&particle->transform, &particle->transform, &heading);
     }
     particle->velocity = VelocityAcross(direction, particleSpeed.Result());
-    particle->AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+    particle->AddNewRoutine<IPR_Kinematic>();
     particles.Append(particle);
 }

@@ -127,7 +127,7 @@ void QVI_SplashPtclSys::Emit(float)
 
 void QVI_SplashPtclSys::EmitBatch(int32_t n)
 {
-    QVI_ParticleList born = useRing.value != 0 ? ring.Spawn(n) : area.Spawn(n);
+    QVI_ParticleList born = useRing.value != 0 ? ring.Spawn(n, particles) : area.Spawn(n, particles);
     for (QVI_ParticleList::Holder& particle : born)
         InitParticle(*particle);
     particles.TakeAtBack(born);
@@ -136,7 +136,7 @@ void QVI_SplashPtclSys::EmitBatch(int32_t n)
 void QVI_SplashPtclSys::InitParticle(QVI_Particle& particle) const
 {
     renderBlock.InitParticle(particle, lifetime.Seconds());
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+    particle.AddNewRoutine<IPR_Kinematic>();
     particle.velocity = velocity.RandomVector() * startSpeed.Result();
 }
 

@@ -176,7 +176,7 @@ std::unique_ptr<QVI_ParticleSystemCtrl> QVI_ThroughSpaceCtrl::Clone() const
 
 void QVI_ThroughSpaceCtrl::Emit(float dt)
 {
-    QVI_ParticleList born = emitter.Spawn(CappedBirths(emitter.Count(dt)));
+    QVI_ParticleList born = emitter.Spawn(CappedBirths(emitter.Count(dt)), particles);
     for (QVI_ParticleList::Holder& star : born)
         InitStar(*star);
     // Far stars come first in the list, so their quads are drawn beneath the near
@@ -189,7 +189,7 @@ void QVI_ThroughSpaceCtrl::Emit(float dt)
 
 void QVI_ThroughSpaceCtrl::InitStar(QVI_Particle& star)
 {
-    star.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+    star.AddNewRoutine<IPR_Kinematic>();
     renderBlock.InitParticle(star, kStarLifetime);
     star.position.z = backwards ? 0.0f : 1.0f;
     star.velocity.z = backwards ? kDepthSpeed : -kDepthSpeed;

@@ -84,7 +84,7 @@ void QVI_VortexPtclSys::Emit(float dt)
     const int32_t n = CappedBirths(emission.Count(TimeLineIntensity() * dt));
     if (n < 1)
         return;
-    QVI_ParticleList born = centre.Spawn(n);
+    QVI_ParticleList born = centre.Spawn(n, particles);
     for (QVI_ParticleList::Holder& particle : born)
         InitParticle(*particle);
     AppendStaggered(born, dt);
@@ -98,9 +98,8 @@ void QVI_VortexPtclSys::InitParticle(QVI_Particle& particle) const
     if (std::isnan(lifetime))
         lifetime = 0.0f;
     renderBlock.InitParticle(particle, lifetime);
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
-    particle.AddRoutine(QN_SafePtr<InnerParticleRoutine>(
-        new IPR_VortexVel(centre.point, radialSpeed, swirl, swirlReverse)));
+    particle.AddNewRoutine<IPR_Kinematic>();
+    particle.AddNewRoutine<IPR_VortexVel>(centre.point, radialSpeed, swirl, swirlReverse);
     const float half = static_cast<float>(arm.spread.value) / 2.0f;
     float lo = static_cast<float>(arm.value) - half;
     float hi = static_cast<float>(arm.value) + half;

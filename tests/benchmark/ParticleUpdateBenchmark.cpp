@@ -1,7 +1,8 @@
 // One step of a particle list against its size: 1k, 10k and 100k particles, each carrying the
 // starfield's six routines (motion, age, and two size and two opacity changes) with a lifetime
 // and budgets no run reaches, so every step runs every routine of every particle and nothing
-// dies. Flat nanoseconds per particle across the sizes show the step is linear.
+// dies. The list makes them and their routines in its own storage, as the systems do. Flat
+// nanoseconds per particle across the sizes show the step is linear.
 #include "particles/core/Particle.h"
 #include "particles/core/ParticleRoutines.h"
 
@@ -15,13 +16,16 @@ constexpr float kNeverReached = 1e30f;
 // The star's routines in the starfield's order, each particle with its own.
 void AddStarRoutines(QVI_Particle& star)
 {
-    star.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
-    star.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_ConstantAge(kNeverReached)));
+    star.AddNewRoutine<IPR_Kinematic>();
+    star.AddNewRoutine<IPR_ConstantAge>(kNeverReached);
     // Slow changes with a budget that never runs out keep all four working on every step.
-    star.AddRoutine(IPR_Increment::Over(QVI_Particle::kSize, 0.0f, kNeverReached, 1e32f));
-    star.AddRoutine(IPR_Increment::Over(QVI_Particle::kSize, 0.0f, -kNeverReached, 1e32f));
-    star.AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f, kNeverReached, 1e32f));
-    star.AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f, -kNeverReached, 1e32f));
+    const int32_t channels[] = {QVI_Particle::kSize, QVI_Particle::kSize, QVI_Particle::kOpacity,
+                                QVI_Particle::kOpacity};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const float amount = i % 2 == 0 ? kNeverReached : -kNeverReached;
+        star.AddNewRoutine<IPR_Increment>(IPR_Increment::Over(channels[i], 0.0f, amount, 1e32f));
+    }
 }
 
 QVI_ParticleList StarList(int64_t count)
@@ -29,7 +33,7 @@ QVI_ParticleList StarList(int64_t count)
     QVI_ParticleList list;
     for (int64_t i = 0; i < count; ++i)
     {
-        QVI_ParticleList::Holder star(new QVI_Particle);
+        QVI_ParticleList::Holder star = list.NewParticle();
         star->Init(D3DXVECTOR3(static_cast<float>(i % 1920), static_cast<float>(i % 1080), 0.5f));
         star->velocity = D3DXVECTOR3(0.0f, 0.0f, 0.2f);
         AddStarRoutines(*star);

@@ -62,6 +62,7 @@ D3DXVECTOR3 ReplayOffset(float length, float minDegrees, float maxDegrees)
 // parameters of the kinds would leak (LeakSanitizer reports them in the native build).
 TEST(QVI_ImetterGeom, SpawnOfNoneOrANegativeCountIsEmpty)
 {
+    QVI_ParticleList joining;
     std::vector<std::unique_ptr<QVI_ImetterGeom>> geometries;
     geometries.emplace_back(new QVI_PointImitter);
     geometries.emplace_back(new QVI_CircleImitter);
@@ -74,7 +75,7 @@ TEST(QVI_ImetterGeom, SpawnOfNoneOrANegativeCountIsEmpty)
             QuorrixSeedRandom(kSeed);
             const int expectedDraw = NextDraw();
             QuorrixSeedRandom(kSeed);
-            EXPECT_TRUE(geometry->Spawn(n).Empty()) << "n " << n;
+            EXPECT_TRUE(geometry->Spawn(n, joining).Empty()) << "n " << n;
             EXPECT_EQ(NextDraw(), expectedDraw) << "an empty spawn draws nothing";
         }
     }
@@ -82,10 +83,15 @@ TEST(QVI_ImetterGeom, SpawnOfNoneOrANegativeCountIsEmpty)
 
 TEST(QVI_PointImitter, EveryParticleIsNewOnThePoint)
 {
+    QVI_ParticleList joining;
     QVI_PointImitter emitter;
     emitter.point.value = D3DXVECTOR3(3, 4, 5);
-    const QVI_ParticleList list = emitter.Spawn(3);
+    const QVI_ParticleList list = emitter.Spawn(3, joining);
     ASSERT_EQ(list.Size(), 3u);
+    // Made where the list they join makes its own, not scattered over the heap.
+    ASSERT_NE(joining.SharedStorage(), nullptr);
+    EXPECT_EQ(list.SharedStorage(), joining.SharedStorage());
+    EXPECT_EQ(joining.SharedStorage()->LiveSlots(), 3);
     for (const QVI_ParticleList::Holder& particle : list)
     {
         EXPECT_EQ(particle->position, D3DXVECTOR3(3, 4, 5));
@@ -98,13 +104,14 @@ TEST(QVI_PointImitter, EveryParticleIsNewOnThePoint)
 
 TEST(QVI_RectImitter, DrawsYBeforeXBetweenCornersZeroAndThree)
 {
+    QVI_ParticleList joining;
     QVI_RectImitter emitter;
     emitter.area.corners[0].value = D3DXVECTOR3(10, 20, 7);
     emitter.area.corners[1].value = D3DXVECTOR3(-500, 900, 0); // never used
     emitter.area.corners[2].value = D3DXVECTOR3(900, -500, 0); // never used
     emitter.area.corners[3].value = D3DXVECTOR3(110, 1020, 9);
     QuorrixSeedRandom(kSeed);
-    const std::vector<D3DXVECTOR3> spawned = PositionsOf(emitter.Spawn(4));
+    const std::vector<D3DXVECTOR3> spawned = PositionsOf(emitter.Spawn(4, joining));
     const int after = NextDraw();
 
     QuorrixSeedRandom(kSeed);
@@ -121,17 +128,19 @@ TEST(QVI_RectImitter, DrawsYBeforeXBetweenCornersZeroAndThree)
 
 TEST(QVI_RectImitter, ACollapsedRectanglePutsEveryParticleOnCornerZero)
 {
+    QVI_ParticleList joining;
     QVI_RectImitter emitter;
     emitter.area.corners[0].value = D3DXVECTOR3(30, 40, 0);
     emitter.area.corners[3].value = D3DXVECTOR3(30, 40, 0);
     emitter.area.corners[1].value = D3DXVECTOR3(0, 100, 0);
     QuorrixSeedRandom(kSeed);
-    for (const D3DXVECTOR3& position : PositionsOf(emitter.Spawn(5)))
+    for (const D3DXVECTOR3& position : PositionsOf(emitter.Spawn(5, joining)))
         EXPECT_EQ(position, D3DXVECTOR3(30, 40, 0));
 }
 
 TEST(QVI_CircleImitter, DrawsTheRadiusThenTheAngleAboutThePoint)
 {
+    QVI_ParticleList joining;
     const struct
     {
         const char* what;
@@ -143,7 +152,7 @@ TEST(QVI_CircleImitter, DrawsTheRadiusThenTheAngleAboutThePoint)
         emitter.point.value = D3DXVECTOR3(100, 200, 3);
         emitter.size = c.size;
         QuorrixSeedRandom(kSeed);
-        const std::vector<D3DXVECTOR3> spawned = PositionsOf(emitter.Spawn(5));
+        const std::vector<D3DXVECTOR3> spawned = PositionsOf(emitter.Spawn(5, joining));
         const int after = NextDraw();
 
         QuorrixSeedRandom(kSeed);
@@ -160,19 +169,21 @@ TEST(QVI_CircleImitter, DrawsTheRadiusThenTheAngleAboutThePoint)
 
 TEST(QVI_ImetterGeom, CircleAndSectorStartWithoutAnExtent)
 {
+    QVI_ParticleList joining;
     QVI_CircleImitter circle;
     circle.point.value = D3DXVECTOR3(5, 6, 0);
-    for (const D3DXVECTOR3& position : PositionsOf(circle.Spawn(3)))
+    for (const D3DXVECTOR3& position : PositionsOf(circle.Spawn(3, joining)))
         EXPECT_EQ(position, D3DXVECTOR3(5, 6, 0)) << "circle";
     QVI_SectorImitter sector;
     sector.point.value = D3DXVECTOR3(5, 6, 0);
     sector.sector.spread.value = 90;
-    for (const D3DXVECTOR3& position : PositionsOf(sector.Spawn(3)))
+    for (const D3DXVECTOR3& position : PositionsOf(sector.Spawn(3, joining)))
         EXPECT_EQ(position, D3DXVECTOR3(5, 6, 0)) << "sector";
 }
 
 TEST(QVI_SectorImitter, DrawsTheRadiusThenAnAngleWithinTheSpread)
 {
+    QVI_ParticleList joining;
     const struct
     {
         const char* what;
@@ -191,7 +202,7 @@ TEST(QVI_SectorImitter, DrawsTheRadiusThenAnAngleWithinTheSpread)
         emitter.sector.value = c.direction;
         emitter.sector.spread.value = c.spread;
         QuorrixSeedRandom(kSeed);
-        const std::vector<D3DXVECTOR3> spawned = PositionsOf(emitter.Spawn(5));
+        const std::vector<D3DXVECTOR3> spawned = PositionsOf(emitter.Spawn(5, joining));
         const int after = NextDraw();
 
         QuorrixSeedRandom(kSeed);
@@ -210,11 +221,12 @@ TEST(QVI_SectorImitter, DrawsTheRadiusThenAnAngleWithinTheSpread)
 
 TEST(QVI_SectorImitter, ASpreadOfZeroGivesTheDirectionOnScreen)
 {
+    QVI_ParticleList joining;
     // 90 degrees points up the screen (y grows downwards), 0 along x.
     QVI_SectorImitter emitter;
     emitter.radius.value = 10;
     emitter.sector.value = 90;
-    for (const D3DXVECTOR3& position : PositionsOf(emitter.Spawn(20)))
+    for (const D3DXVECTOR3& position : PositionsOf(emitter.Spawn(20, joining)))
     {
         EXPECT_NEAR(position.x, 0.0f, 1e-4);
         EXPECT_LE(position.y, 0.0f);
@@ -340,9 +352,10 @@ TEST(QVI_RectEvenImitter, EmitsTheCountersParticlesInTheRectangle)
     QVI_RectEvenImitter emitter;
     emitter.area.SetCentred(100, 50, D3DXVECTOR3(0, 0, 0));
     emitter.rate.SetValue(100);
-    const QVI_ParticleList none = emitter.Emit(0.0f);
+    QVI_ParticleList joining;
+    const QVI_ParticleList none = emitter.Emit(0.0f, joining);
     EXPECT_TRUE(none.Empty());
-    const QVI_ParticleList two = emitter.Emit(0.1f);
+    const QVI_ParticleList two = emitter.Emit(0.1f, joining);
     ASSERT_EQ(two.Size(), 2u);
     for (const D3DXVECTOR3& position : PositionsOf(two))
     {
@@ -356,7 +369,8 @@ TEST(QVI_CircleEvenImitter, EmitsTheCountersParticlesInTheCircle)
     QVI_CircleEvenImitter emitter;
     emitter.point.value = D3DXVECTOR3(10, 10, 0);
     emitter.size = 8.0f;
-    const QVI_ParticleList particles = emitter.Emit(0.25f);
+    QVI_ParticleList joining;
+    const QVI_ParticleList particles = emitter.Emit(0.25f, joining);
     ASSERT_EQ(particles.Size(), 5u) << "20 a second by default";
     for (const D3DXVECTOR3& position : PositionsOf(particles))
         EXPECT_LE(std::hypot(position.x - 10, position.y - 10), 4.0f + 1e-4f);

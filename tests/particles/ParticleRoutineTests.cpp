@@ -233,8 +233,8 @@ TEST(IPR_Increment, AddsItsAmountOverTheAgeAndThenNothing)
     };
     for (const auto& c : cases)
     {
-        QN_SafePtr<InnerParticleRoutine> routine =
-            IPR_Increment::Over(c.channel, c.startAge, c.amount, c.duration);
+        QN_SafePtr<InnerParticleRoutine> routine(
+            new IPR_Increment(IPR_Increment::Over(c.channel, c.startAge, c.amount, c.duration)));
         QVI_Particle particle = ParticleAt(0, 0);
         const int32_t watched = c.channel < QVI_Particle::kValueCount ? c.channel : 1;
         for (size_t i = 0; i < c.ages.size(); ++i)
