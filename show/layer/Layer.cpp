@@ -1,4 +1,5 @@
 #include "show/layer/Layer.h"
+#include "show/layer/ObjectDrawObserver.h"
 
 #include "document/archive/Archive.h"
 #include "document/resources/DocumentSlot.h"
@@ -32,7 +33,19 @@ int TruncatedExtent(float extent)
 {
     return std::isfinite(extent) ? static_cast<int>(extent) : 0;
 }
+
+ObjectDrawObserver* g_drawObserver = nullptr;
 } // namespace
+
+ObjectDrawObserver* ObjectDrawObserver::Get()
+{
+    return g_drawObserver;
+}
+
+void ObjectDrawObserver::Set(ObjectDrawObserver* observer)
+{
+    g_drawObserver = observer;
+}
 
 LayerFrame FitLayerFrame(const ScreenQuad& viewQuad, uint32_t pictureWidth, uint32_t pictureHeight,
                          uint32_t backBufferWidth, uint32_t backBufferHeight)
@@ -252,6 +265,9 @@ void QN_2D_Light::DrawObjects(const std::vector<QN_SafePtr<QVI_RenderObj>>& obje
     for (auto entry = objects.rbegin(); entry != objects.rend(); ++entry)
     {
         QVI_RenderObj& object = **entry;
+        ObjectDrawObserver* observer = g_drawObserver;
+        if (observer)
+            observer->BeforeObject(object);
         if (object.NeedsBackground())
         {
             --passes;
@@ -267,6 +283,8 @@ void QN_2D_Light::DrawObjects(const std::vector<QN_SafePtr<QVI_RenderObj>>& obje
             object.Draw(*this);
         }
         UseBackgroundAsSource();
+        if (observer)
+            observer->AfterObject(object);
     }
 }
 

@@ -1,0 +1,473 @@
+// The frame benchmark: plays each slide of a scene document alone, full screen at the display's
+// size, and prints its frame rate and, per drawn object, its share of the frame and what it asks
+// of the device a frame; beside each object, the cost of its effects' techniques drawn bare as
+// one full-screen quad each, and of one copy of the picture. Run under Wine on a display:
+//
+//     frame-benchmark.exe [--seconds S] [--slide N] [DOCUMENT]
+//
+// without DOCUMENT it plays the demo document it carries. Speed is measured here, never tested.
+#include "tests/benchmark/frame/FrameCounters.h"
+#include "tests/benchmark/frame/FrameReport.h"
+
+#include "document/device/CurrentDevice.h"
+#include "document/holders/ComPtr.h"
+#include "document/objects/RenderObject.h"
+#include "document/objects/SceneObject.h"
+#include "document/resources/DocumentSlot.h"
+#include "show/layer/Layer.h"
+#include "show/layer/ObjectDrawObserver.h"
+#include "show/scene/CurrentUnit.h"
+#include "show/slides/DocumentLoader.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "show/view/PictureRect.h"
+#include "show/view/ScreenView.h"
+#include "show/view/ScreenViewDevice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
+
+// Every allocation of the program's own code is counted: a steady frame should make none.
+void* operator new(size_t size)
+{
+    CountCall(CallKind::kAllocation);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void* operator new(size_t size, std::align_val_t alignment)
+{
+    CountCall(CallKind::kAllocation);
+    if (void* memory = _aligned_malloc(size ? size : 1, static_cast<size_t>(alignment)))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::align_val_t) noexcept
+{
+    _aligned_free(memory);
+}
+
+void operator delete(void* memory, size_t, std::align_val_t) noexcept
+{
+    _aligned_free(memory);
+}
+
+namespace
+{
+// The compiled effect the counters find the effects' shared table through.
+constexpr int kCounterEffectResource = 300;
+constexpr double kWarmUpSeconds = 1.0;
+constexpr int kBareRepeats = 20;
+
+struct Options
+{
+    double seconds = 4.0;
+    int slide = -1;
+    std::string document;
+};
+
+struct Unit
+{
+    HWND window = nullptr;
+    DX_ComPtr<IDirect3D9> d3d;
+    DX_ComPtr<IDirect3DDevice9> device;
+    DX_ComPtr<IDirect3DQuery9> flushQuery;
+    ScreenView view;
+    UINT width = 0;
+    UINT height = 0;
+};
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Waits until the device has drawn everything asked of it so far.
+void Flush(Unit& unit)
+{
+    if (!unit.flushQuery)
+        return;
+    unit.flushQuery->Issue(D3DISSUE_END);
+    while (unit.flushQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE)
+    {
+    }
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--seconds" && i + 1 < argc)
+            options.seconds = std::atof(argv[++i]);
+        else if (argument == "--slide" && i + 1 < argc)
+            options.slide = std::atoi(argv[++i]);
+        else if (!argument.empty() && argument[0] != '-')
+            options.document = argument;
+        else
+            return false;
+    }
+    return options.seconds > 0.0;
+}
+
+bool CreateUnit(Unit& unit)
+{
+    unit.width = static_cast<UINT>(GetSystemMetrics(SM_CXSCREEN));
+    unit.height = static_cast<UINT>(GetSystemMetrics(SM_CYSCREEN));
+    unit.window = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Quorrix frame benchmark",
+                                  WS_POPUP | WS_VISIBLE, 0, 0, static_cast<int>(unit.width),
+                                  static_cast<int>(unit.height), nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    unit.d3d = DX_ComPtr<IDirect3D9>(Direct3DCreate9(D3D_SDK_VERSION));
+    if (!unit.window || !unit.d3d)
+        return false;
+    D3DDISPLAYMODE mode = {};
+    unit.d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+    D3DPRESENT_PARAMETERS params = {};
+    params.BackBufferWidth = mode.Width;
+    params.BackBufferHeight = mode.Height;
+    params.BackBufferFormat = mode.Format;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = unit.window;
+    params.Windowed = FALSE;
+    params.EnableAutoDepthStencil = TRUE;
+    params.AutoDepthStencilFormat = D3DFMT_D24S8;
+    params.FullScreen_RefreshRateInHz = mode.RefreshRate;
+    // As fast as it draws: the display here has no refresh to wait for.
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (FAILED(unit.d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, unit.window,
+                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &unit.device)))
+        return false;
+    unit.width = mode.Width;
+    unit.height = mode.Height;
+    unit.device->CreateQuery(D3DQUERYTYPE_EVENT, &unit.flushQuery);
+    return true;
+}
+
+// The published context a unit's document loads and draws in, as the saver sets it.
+void MakeUnitCurrent(Unit& unit)
+{
+    SetCurrentDevice(unit.device.Get());
+    CurrentUnitContext& context = GetCurrentUnit();
+    context.backBufferWidth = unit.width;
+    context.backBufferHeight = unit.height;
+    context.renderTargetFactor = CurrentUnitContext::kRenderTargetFactor;
+    CurrentViewSlot::Set(&unit.view);
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
+
+HRESULT LoadDocument(const Options& options, LoadedDocument& document)
+{
+    if (options.document.empty())
+        return LoadDocumentFromResource(document);
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(options.document, bytes))
+        return kErrMediaNotFound;
+    return ReadDocument(bytes.data(), bytes.size(), document);
+}
+
+// The show with slide `index` alone, built for the unit's screen as the saver builds it.
+bool LoadSlideAlone(const Options& options, size_t index, LoadedDocument& document)
+{
+    if (FAILED(LoadDocument(options, document)) || index >= document.show->Slides().size())
+        return false;
+    SlideList& slides = document.show->Slides();
+    const QN_SafePtr<QN_SlideContainer> kept = slides[index];
+    slides.assign(1, kept);
+    kept->Build();
+    kept->SetPicturePosition(kPictureFill);
+    return true;
+}
+
+void DrawFrame(Unit& unit, QN_SlideShow_Light& show, double appTime)
+{
+    show.Update(static_cast<float>(appTime));
+    if (SUCCEEDED(unit.device->BeginScene()))
+    {
+        show.Render(false);
+        unit.device->EndScene();
+    }
+    unit.device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+// Times each object between two flushes, with what it asked of the device.
+class ObjectTimer : public ObjectDrawObserver
+{
+public:
+    ObjectTimer(Unit& unit, std::vector<ObjectFigures>& objects) : m_unit(unit), m_objects(objects)
+    {
+    }
+
+    // Objects are timed only while on: the warm-up's frames do not count.
+    void SetOn(bool on) { m_on = on; }
+
+    void BeforeObject(const QVI_RenderObj& object) override
+    {
+        if (!m_on)
+            return;
+        m_current = &FiguresOf(object);
+        Flush(m_unit);
+        NoteTechniquesInto(&m_current->techniques);
+        m_counts = CountedCalls();
+        m_start = Now();
+    }
+
+    void AfterObject(const QVI_RenderObj&) override
+    {
+        if (!m_on)
+            return;
+        Flush(m_unit);
+        m_current->seconds += Now() - m_start;
+        m_current->counts += CountedCalls() - m_counts;
+        NoteTechniquesInto(nullptr);
+    }
+
+private:
+    ObjectFigures& FiguresOf(const QVI_RenderObj& object)
+    {
+        for (ObjectFigures& figures : m_objects)
+        {
+            if (figures.object == &object)
+                return figures;
+        }
+        m_objects.push_back(ObjectFigures{&object, ObjectName(object)});
+        m_objects.back().techniques.reserve(16);
+        return m_objects.back();
+    }
+
+    Unit& m_unit;
+    std::vector<ObjectFigures>& m_objects;
+    ObjectFigures* m_current = nullptr;
+    CallCounts m_counts;
+    double m_start = 0.0;
+    bool m_on = false;
+};
+
+// Plays frames until `seconds` have passed after the warm-up, noting each measured frame (and
+// turning the timer on, when there is one, for them).
+void PlayFrames(Unit& unit, QN_SlideShow_Light& show, double seconds, double& appTime,
+                PlayFigures& figures, ObjectTimer* timer)
+{
+    const double start = Now();
+    double last = start;
+    while (last - start < kWarmUpSeconds + seconds)
+    {
+        const CallCounts before = CountedCalls();
+        DrawFrame(unit, show, appTime);
+        const double now = Now();
+        appTime += now - last;
+        if (last - start >= kWarmUpSeconds)
+            figures.AddFrame(now - last, last - start - kWarmUpSeconds, CountedCalls() - before);
+        last = now;
+        if (timer)
+            timer->SetOn(last - start >= kWarmUpSeconds);
+    }
+    if (timer)
+        timer->SetOn(false);
+}
+
+// One full-screen quad over the target, drawn with each pass of the technique.
+double TimeBareTechnique(Unit& unit, const SurfaceSize& size, const EffectTechnique& technique)
+{
+    struct Vertex
+    {
+        float x, y, z, rhw, u, v;
+    };
+    const float w = static_cast<float>(size.width) - 0.5f;
+    const float h = static_cast<float>(size.height) - 0.5f;
+    const Vertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0},
+                            {w, -0.5f, 0, 1, 1, 0},
+                            {-0.5f, h, 0, 1, 0, 1},
+                            {w, h, 0, 1, 1, 1}};
+    IDirect3DDevice9* device = unit.device.Get();
+    ID3DXEffect* effect = technique.first;
+    effect->SetTechnique(technique.second);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+    Flush(unit);
+    const double start = Now();
+    for (int repeat = 0; repeat < kBareRepeats; ++repeat)
+    {
+        UINT passes = 0;
+        if (FAILED(effect->Begin(&passes, 0)))
+            return 0.0;
+        for (UINT pass = 0; pass < passes; ++pass)
+        {
+            effect->BeginPass(pass);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+            effect->EndPass();
+        }
+        effect->End();
+    }
+    Flush(unit);
+    return (Now() - start) / kBareRepeats;
+}
+
+// One copy of the whole render target into another of its size.
+double TimePictureCopy(Unit& unit, const SurfaceSize& size)
+{
+    IDirect3DDevice9* device = unit.device.Get();
+    DX_ComPtr<IDirect3DSurface9> from;
+    DX_ComPtr<IDirect3DSurface9> to;
+    if (FAILED(device->CreateRenderTarget(size.width, size.height, D3DFMT_A8R8G8B8,
+                                          D3DMULTISAMPLE_NONE, 0, FALSE, &from, nullptr)) ||
+        FAILED(device->CreateRenderTarget(size.width, size.height, D3DFMT_A8R8G8B8,
+                                          D3DMULTISAMPLE_NONE, 0, FALSE, &to, nullptr)))
+        return 0.0;
+    Flush(unit);
+    const double start = Now();
+    for (int repeat = 0; repeat < kBareRepeats; ++repeat)
+        device->StretchRect(from.Get(), nullptr, to.Get(), nullptr, D3DTEXF_NONE);
+    Flush(unit);
+    return (Now() - start) / kBareRepeats;
+}
+
+// The layer's render-target size, which its objects' passes draw at: the largest multiple of
+// the back buffer whose pair it holds (the back buffer without one).
+SurfaceSize LayerTargetSize(const Unit& unit, const QN_2D_Light& layer)
+{
+    const uint64_t pixels = layer.RenderTargetBytes() / 8;
+    for (uint32_t n = CurrentUnitContext::kRenderTargetFactor; n > 1; --n)
+    {
+        if (pixels == uint64_t{n} * n * unit.width * unit.height)
+            return {n * unit.width, n * unit.height};
+    }
+    return {unit.width, unit.height};
+}
+
+// The bare techniques, and a clear, drawn into a target of the layer's target size.
+void TimeBareTechniques(Unit& unit, SlideFigures& slide)
+{
+    IDirect3DDevice9* device = unit.device.Get();
+    DX_ComPtr<IDirect3DTexture9> target;
+    DX_ComPtr<IDirect3DSurface9> surface;
+    DX_ComPtr<IDirect3DSurface9> backBuffer;
+    DX_ComPtr<IDirect3DSurface9> depth;
+    device->GetDepthStencilSurface(&depth);
+    if (FAILED(device->CreateTexture(slide.renderTarget.width, slide.renderTarget.height, 1,
+                                     D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr)) ||
+        FAILED(target->GetSurfaceLevel(0, &surface)) ||
+        FAILED(device->GetRenderTarget(0, &backBuffer)) || FAILED(device->BeginScene()))
+        return;
+    // As the layer's passes draw: no depth surface, which would be smaller than the target.
+    device->SetRenderTarget(0, surface.Get());
+    device->SetDepthStencilSurface(nullptr);
+    for (ObjectFigures& object : slide.objects)
+    {
+        for (const EffectTechnique& technique : object.techniques)
+            object.bareSeconds += TimeBareTechnique(unit, slide.renderTarget, technique);
+    }
+    Flush(unit);
+    const double start = Now();
+    for (int repeat = 0; repeat < kBareRepeats; ++repeat)
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
+    Flush(unit);
+    slide.clearSeconds = (Now() - start) / kBareRepeats;
+    device->EndScene();
+    device->SetRenderTarget(0, backBuffer.Get());
+    device->SetDepthStencilSurface(depth.Get());
+}
+
+SlideFigures MeasureSlide(Unit& unit, const Options& options, size_t index)
+{
+    SlideFigures slide;
+    slide.index = index;
+    LoadedDocument document;
+    if (!LoadSlideAlone(options, index, document))
+        return slide;
+    QN_SlideShow_Light& show = *document.show;
+    slide.name = SlideName(*show.Slides()[0]);
+    double appTime = 0.0;
+    PlayFrames(unit, show, options.seconds, appTime, slide.free, nullptr);
+    ObjectTimer timer(unit, slide.objects);
+    ObjectDrawObserver::Set(&timer);
+    PlayFrames(unit, show, options.seconds, appTime, slide.timed, &timer);
+    ObjectDrawObserver::Set(nullptr);
+    slide.renderTarget = LayerTargetSize(unit, *show.Slides()[0]->Layer());
+    TimeBareTechniques(unit, slide);
+    slide.copySeconds = TimePictureCopy(unit, slide.renderTarget);
+    slide.loaded = true;
+    document.show.reset();
+    document.manager.reset();
+    return slide;
+}
+
+bool InstallCounters(Unit& unit)
+{
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(kCounterEffectResource),
+                                MAKEINTRESOURCEW(10));
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    return data && InstallCallCounters(unit.device.Get(), data, SizeofResource(nullptr, found));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: frame-benchmark [--seconds S] [--slide N] [DOCUMENT]\n");
+        return 2;
+    }
+    Unit unit;
+    if (!CreateUnit(unit) || !InstallCounters(unit))
+    {
+        std::fprintf(stderr, "no full-screen device with counters here\n");
+        return 1;
+    }
+    MakeUnitCurrent(unit);
+    LoadedDocument probe;
+    if (FAILED(LoadDocument(options, probe)))
+    {
+        std::fprintf(stderr, "the document does not load\n");
+        return 1;
+    }
+    const size_t slides = probe.show->Slides().size();
+    probe.show.reset();
+    probe.manager.reset();
+    PrintHeader(unit.width, unit.height, options.seconds);
+    for (size_t i = 0; i < slides; ++i)
+    {
+        if (options.slide < 0 || static_cast<size_t>(options.slide) == i)
+            PrintSlide(MeasureSlide(unit, options, i));
+    }
+    RemoveDeviceCounters(unit.device.Get());
+    CurrentViewSlot::Set(nullptr);
+    SetCurrentDevice(nullptr);
+    return 0;
+}
