@@ -53,28 +53,8 @@ TEST(Plant, ReadsEveryFieldOfItsRecordWhateverItsVersion)
 
 TEST(Plant, WritesTheRecordItReadsAndIsReadByItsClassName)
 {
-    QN_Plant read;
-    ASSERT_TRUE(ReadRecordInto(PlantRecord(1), read));
-    const std::vector<uint8_t> written = RecordOf(read);
-    QN_Plant again;
-    ASSERT_TRUE(ReadRecordInto(written, again));
-    EXPECT_EQ(RecordOf(again), written);
-
-    ResourceBuffer buffer(written.data(), written.size());
-    QN_IOF_R stream(&buffer);
-    InArchive archive(&stream);
-    const auto object = archive.ReadObjectByClassName();
-    EXPECT_NE(dynamic_cast<QN_Plant*>(object.get()), nullptr);
-    EXPECT_EQ(buffer.Remaining(), 0u);
-
-    const std::vector<uint8_t> whole = PlantRecord(1).Get();
-    for (size_t length = 0; length < whole.size(); ++length)
-    {
-        QN_Plant cut;
-        EXPECT_FALSE(ReadRecordInto(std::vector<uint8_t>(whole.begin(), whole.begin() + length),
-                                    cut))
-            << "cut at " << length;
-    }
+    ExpectWrittenAsReadAndFoundByName<QN_Plant>(PlantRecord(1).Get());
+    ExpectEveryCutRefused<QN_Plant>(PlantRecord(1).Get());
 }
 
 TEST(Plant, TheSwayClockIsTheEffectsTime)

@@ -111,28 +111,8 @@ TEST(RadialRays, ReadsEveryFieldOfItsRecordWhateverItsVersion)
 
 TEST(RadialRays, WritesTheRecordItReadsAndIsReadByItsClassName)
 {
-    QN_RadialRays read;
-    ASSERT_TRUE(ReadRecordInto(RaysRecord(1), read));
-    const std::vector<uint8_t> written = RecordOf(read);
-    QN_RadialRays again;
-    ASSERT_TRUE(ReadRecordInto(written, again));
-    EXPECT_EQ(RecordOf(again), written);
-
-    ResourceBuffer buffer(written.data(), written.size());
-    QN_IOF_R stream(&buffer);
-    InArchive archive(&stream);
-    const auto object = archive.ReadObjectByClassName();
-    EXPECT_NE(dynamic_cast<QN_RadialRays*>(object.get()), nullptr);
-    EXPECT_EQ(buffer.Remaining(), 0u);
-
-    const std::vector<uint8_t> whole = RaysRecord(1).Get();
-    for (size_t length = 0; length < whole.size(); ++length)
-    {
-        QN_RadialRays cut;
-        EXPECT_FALSE(ReadRecordInto(std::vector<uint8_t>(whole.begin(), whole.begin() + length),
-                                    cut))
-            << "cut at " << length;
-    }
+    ExpectWrittenAsReadAndFoundByName<QN_RadialRays>(RaysRecord(1).Get());
+    ExpectEveryCutRefused<QN_RadialRays>(RaysRecord(1).Get());
 }
 
 TEST(RadialRays, AnEvenStarSpreadsItsRaysRoundTheCentre)

@@ -9,6 +9,8 @@
 #include "particles/generators/PlacedGenerators.h"
 #include "tests/document/TimingTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,39 @@ bool ReadRecordInto(const std::vector<uint8_t>& bytes, X& object)
     int version = 0;
     return archive.ReadRecordHeader(version) && object.Read(archive, version) &&
            !archive.Failed() && buffer.Remaining() == 0;
+}
+
+// The record's bytes read into an X are written again as they were read, and a reader by class
+// name makes an X of them that reads them whole.
+template <class X>
+void ExpectWrittenAsReadAndFoundByName(const std::vector<uint8_t>& record)
+{
+    X read;
+    ASSERT_TRUE(ReadRecordInto(record, read));
+    const std::vector<uint8_t> written = RecordOf(read);
+    X again;
+    ASSERT_TRUE(ReadRecordInto(written, again));
+    EXPECT_EQ(RecordOf(again), written);
+
+    ResourceBuffer buffer(written.data(), written.size());
+    QN_IOF_R stream(&buffer);
+    InArchive archive(&stream);
+    const auto object = archive.ReadObjectByClassName();
+    EXPECT_NE(dynamic_cast<X*>(object.get()), nullptr);
+    EXPECT_EQ(buffer.Remaining(), 0u);
+}
+
+// Every cut of the record short of its end is refused.
+template <class X>
+void ExpectEveryCutRefused(const std::vector<uint8_t>& record)
+{
+    for (size_t length = 0; length < record.size(); ++length)
+    {
+        X cut;
+        EXPECT_FALSE(ReadRecordInto(std::vector<uint8_t>(record.begin(), record.begin() + length),
+                                    cut))
+            << "cut at " << length;
+    }
 }
 
 // The shortest scene-object record (version 1: the name only), which every generator record
