@@ -26,8 +26,9 @@ public:
     // rate x (t - last time), truncated toward zero; when that is not 0 the last time becomes
     // t (also when it is negative: a clock that went backwards starts again from t). Answers
     // the particles to emit: none for 0 or less, at most kMaxBirthsPerUpdate. The fraction of
-    // a particle left at an emission is dropped.
-    int Take(float t);
+    // a particle left at an emission is dropped. Virtual, so that a generator holding any
+    // counter by this class gets the count of the counter it holds.
+    virtual int Take(float t);
 
     float lastTime = 0.0f;
 
@@ -45,5 +46,5 @@ public:
 
     // n = 2 x the due count; when n is not 0 the last time becomes t. Draws once and answers
     // the draw mod (n + 1), none when n is 0 or less, at most kMaxBirthsPerUpdate.
-    int Take(float t);
+    int Take(float t) override;
 };

@@ -153,6 +153,12 @@ void QVI_BrownAnimation::PlaceAndPopulate()
     Populate();
 }
 
+void QVI_BrownAnimation::Reset()
+{
+    QVI_ParticleSystemCtrl::Reset();
+    Populate();
+}
+
 void QVI_BrownAnimation::Update(float time)
 {
     renderBlock.TimeStep(time);

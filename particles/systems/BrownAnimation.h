@@ -73,6 +73,10 @@ public:
     void Attach(QVI_ParticleSystemMech& mech) override;
     // The render block's clocks, the walk by the clock speed's step, the quads.
     void Update(float time) override;
+    // The base's reset, then the population again: the base empties the list for every time
+    // line but the continuous one, and the wanderers are made nowhere else than here and in
+    // the attach, so without it they would never show again.
+    void Reset() override;
     std::unique_ptr<QVI_ParticleSystemCtrl> Clone() const override;
     // Wanderers are made by Populate only.
     void Emit(float) override {}

@@ -156,9 +156,10 @@ void QVI_BurstPtclSys::InitParticle(QVI_Particle& particle)
     particle.OpacityFactor() = 0.0f;
 }
 
-// With a spread of 360 degrees or more the half spread's sine is 0 or negative:
-// the focal point would lie at infinity or behind P, and the particles fly along
-// the axis as with no spread at all.
+// Between 360 and 720 degrees of spread the half spread's sine is negative and
+// the focal point lies behind P: the particles cross there, flying backwards
+// along the axis. Only where the sine is about 0 (360, 720) would the focal
+// point lie at infinity: there they fly along the axis as with no spread.
 void QVI_BurstPtclSys::AimAtFocus(QVI_Particle& particle) const
 {
     const D3DXVECTOR3 offset = RandomDirection(threeD.value != 0, 0.0f, 360.0f);
@@ -168,7 +169,8 @@ void QVI_BurstPtclSys::AimAtFocus(QVI_Particle& particle) const
     particle.velocity = axis;
     const float sine =
         std::sin(DegreesToRadians(static_cast<float>(direction.spread.value) / 2.0f));
-    if (direction.spread.value == 0 || scatter.value == 0 || !(sine > kMinHalfSpreadSine))
+    if (direction.spread.value == 0 || scatter.value == 0 ||
+        !(std::fabs(sine) > kMinHalfSpreadSine))
         return;
     const D3DXVECTOR3 focalPoint = source.point.value + axis * (radius / sine);
     const D3DXVECTOR3 towards = focalPoint - particle.position;

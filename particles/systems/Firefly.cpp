@@ -152,10 +152,10 @@ void QVI_Firefly::SplitLegacyPictures()
     trails.pictures.value.links.clear();
     if (!pictures.empty())
         trails.pictures.value.links.push_back(pictures.front());
-    // With a single picture both blocks draw it: dropping it would leave the
-    // fireflies without one.
+    // The fireflies keep the second picture alone. With a single picture both
+    // blocks draw it: dropping it would leave the fireflies without one.
     if (pictures.size() > 1)
-        pictures.erase(pictures.begin());
+        pictures = {pictures[1]};
     trails.effectLink = renderBlock.effectLink;
     trails.colour.colour.value = renderBlock.colour.colour.value;
     UINTSclaleTo<unsigned char>& opacity = trails.colour.transparency;

@@ -1,5 +1,6 @@
 #include "document/maths/Random.h"
 #include "particles/systems/BrownAnimation.h"
+#include "particles/systems/Firefly.h"
 #include "tests/particles/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,10 @@ struct Walk
 };
 
 // A Brownian system drawn from one picture, its box (0, 0) to (800, 600).
-QVI_BrownAnimation Wanderers(unsigned int population)
+template <class System = QVI_BrownAnimation>
+System Wanderers(unsigned int population)
 {
-    QVI_BrownAnimation system;
+    System system;
     system.population.value = population;
     system.box.area.SetCentred(800, 600, D3DXVECTOR3(400, 300, 0));
     system.renderBlock.pictures.value.links.push_back(
@@ -229,6 +231,35 @@ TEST(QVI_BrownAnimation, NewWanderersStartInTheBoxWhichANewObjectTakesFromTheVie
         for (const QVI_ParticleList::Holder& wanderer : control.particles)
             EXPECT_TRUE(InBox(wanderer->position, width, height)) << "keep " << keep;
     }
+}
+
+// The base's reset empties the list for every time line but the continuous one; the wanderers
+// are made nowhere but in the attach and the reset, so a restart must bring them back.
+template <class System>
+void ExpectARestartBringsThePopulationBack(const char* kind)
+{
+    for (int line : {QVI_SmartTiming::kContinuous, QVI_SmartTiming::kRandom,
+                     QVI_SmartTiming::kManual, QVI_SmartTiming::kDepended})
+    {
+        System system = Wanderers<System>(7);
+        system.timing.SetValue(line);
+        auto mech = MakeMech(system);
+        const auto& control = ControlOf<System>(*mech);
+        EXPECT_EQ(control.particles.Size(), 7u) << kind << ", time line " << line;
+        mech->Restart();
+        EXPECT_EQ(control.particles.Size(), 7u) << kind << " after a restart, time line " << line;
+        if (line == QVI_SmartTiming::kContinuous)
+            continue; // the pre-warm walks them, and a walk may leave the box for a while
+        for (const QVI_ParticleList::Holder& wanderer : control.particles)
+            EXPECT_TRUE(InBox(wanderer->position, 800, 600))
+                << kind << ", new at time line " << line;
+    }
+}
+
+TEST(QVI_BrownAnimation, ARestartOnAnyTimeLineBringsThePopulationBack)
+{
+    ExpectARestartBringsThePopulationBack<QVI_BrownAnimation>("wanderers");
+    ExpectARestartBringsThePopulationBack<QVI_Firefly>("fireflies");
 }
 
 TEST(QVI_BrownAnimation, APopulationBeyondWhatABatchDrawsIsCapped)

@@ -170,12 +170,15 @@ TEST(QVI_BurstPtclSys, AFocusedBurstCrossesAtTheFocalPointOnTheAxis)
     {
         const char* fault;
         unsigned int spread;
-        bool throughFocus; // else along the axis
+        bool throughFocus;   // else along the axis
+        float focalDistance; // h = scatter / sin(spread / 2), along the axis from P
     } cases[] = {
-        {"spread 90, scatter 10: through P + a x 10 / sin 45", 90, true},
-        {"spread 0 flies along the axis", 0, false},
-        {"spread 360 would put the focus at infinity", 360, false},
-        {"spread 400 would put the focus behind P", 400, false},
+        {"spread 90, scatter 10: through P + a x 10 / sin 45", 90, true, 14.142136f},
+        {"spread 0 flies along the axis", 0, false, 0.0f},
+        {"spread 360 would put the focus at infinity", 360, false, 0.0f},
+        {"spread 400: the focus behind P, at 10 / sin 200", 400, true, -29.238044f},
+        {"spread 540: the focus behind P, at 10 / sin 270", 540, true, -10.0f},
+        {"spread 720 would put the focus at infinity", 720, false, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -185,7 +188,7 @@ TEST(QVI_BurstPtclSys, AFocusedBurstCrossesAtTheFocalPointOnTheAxis)
         burst.direction.SetValue(30);
         burst.direction.spread.value = c.spread;
         const D3DXVECTOR3 P = burst.source.point.value;
-        const D3DXVECTOR3 focalPoint = P + axis * 14.142136f;
+        const D3DXVECTOR3 focalPoint = P + axis * c.focalDistance;
         float farthest = 0.0f;
         for (int i = 0; i < 50; ++i)
         {
@@ -196,8 +199,13 @@ TEST(QVI_BurstPtclSys, AFocusedBurstCrossesAtTheFocalPointOnTheAxis)
             EXPECT_NEAR(Length(particle.velocity), 100.0f, 1e-2f) << c.fault;
             farthest = std::max(farthest, Length(particle.position - P));
             if (c.throughFocus)
+            {
                 EXPECT_LT(DistanceToLine(focalPoint, particle.position, particle.velocity), 1e-3f)
                     << c.fault;
+                const D3DXVECTOR3 towards = focalPoint - particle.position;
+                EXPECT_GT(D3DXVec3Dot(&towards, &particle.velocity), 0.0f)
+                    << c.fault << ": flies away from the focal point";
+            }
             else
                 EXPECT_LT(Length(particle.velocity / 100.0f - axis), 1e-5f) << c.fault;
         }

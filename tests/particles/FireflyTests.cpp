@@ -133,6 +133,11 @@ TEST(QVI_Firefly, AVersionOneRecordSplitsItsPicturesBetweenTheBlocks)
         std::vector<QN_ImageFileLink> pictures, trails, fireflies;
     } cases[] = {
         {"two pictures: the first is the trails'", 1, {trail, fly}, {trail}, {fly}},
+        {"three pictures: the fireflies keep the second alone",
+         1,
+         {trail, fly, Picture(u"C:\\x.png")},
+         {trail},
+         {fly}},
         {"one picture: both draw it, none dropped", 1, {trail}, {trail}, {trail}},
         {"no picture: nothing indexed", 1, {}, {}, {}},
         {"version 2 keeps the blocks as read", 2, {trail, fly}, {}, {trail, fly}},

@@ -388,6 +388,22 @@ TEST(RateCounter, TheRandomCounterDrawsUpToTwiceTheDueCount)
     EXPECT_EQ(counter.lastTime, 0.5f);
 }
 
+TEST(RateCounter, TheRandomCounterHeldAsAPlainOneStillDraws)
+{
+    // 30 x 0.1 = 3 due: uniform from 0 to 6, by one draw, whichever class the caller holds.
+    for (unsigned int seed = 1; seed <= 8; ++seed)
+    {
+        PerSecondCounterRnd random(30);
+        PerSecondCounter& held = random;
+        QuorrixSeedRandom(seed);
+        const int draw = QuorrixRand();
+        const int next = QuorrixRand();
+        QuorrixSeedRandom(seed);
+        EXPECT_EQ(held.Take(0.1f), draw % 7) << "seed " << seed;
+        EXPECT_EQ(QuorrixRand(), next) << "seed " << seed << ": one draw a take";
+    }
+}
+
 TEST(ParticleListRecord, PositionsAreAppendedToTheList)
 {
     QN_ParticleList written;
