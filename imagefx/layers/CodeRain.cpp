@@ -13,6 +13,9 @@ constexpr int32_t kDelayChance = 10;
 constexpr int32_t kDelayRange = 5;
 constexpr int32_t kEraserChance = 4;
 constexpr int32_t kMinDropGlyphs = 3;
+// The most special cells one scatter marks: a million pairs take a few milliseconds, at most
+// once in some hundreds of frames.
+constexpr int64_t kMaxSpecialMarks = 1 << 20;
 
 // rand() mod n for n of at least 1.
 int32_t RandBelow(int32_t n)
@@ -90,13 +93,14 @@ std::unique_ptr<CodeRainGrid> CodeRainGrid::Create(const CodeRainConfig& config,
     return grid;
 }
 
-// A document may ask for any number of specials; more marks than cells only repeat cells, so
-// the draws stop at one pair per cell (the scatter would otherwise run for minutes).
+// Every scatter draws its pairs even where they only repeat cells: every other object of the
+// show draws from the same generator, and what it draws next depends on how many went before.
+// Only a count no author would give is cut (two billion pairs would run for minutes).
 void CodeRainGrid::ScatterSpecials()
 {
     for (uint32_t& cell : m_cells)
         cell &= ~kSpecial;
-    const int64_t marks = std::min<int64_t>(int64_t(m_specialCells) - 1, int64_t(m_cells.size()));
+    const int64_t marks = std::min<int64_t>(int64_t(m_specialCells) - 1, kMaxSpecialMarks);
     for (int64_t i = 0; i < marks; ++i)
     {
         const int32_t column = RandBelow(m_columns);

@@ -75,8 +75,6 @@ public:
     int32_t Rows() const { return m_rows; }
     int32_t CellSize() const { return m_cellWidth; }
     int32_t GlyphCount() const { return m_glyphCount; }
-    bool TopStart() const { return m_topStart; }
-    bool RowStart() const { return m_rowStart; }
     uint32_t& Cell(int32_t column, int32_t row) { return m_cells[Index(column, row)]; }
     uint32_t Cell(int32_t column, int32_t row) const { return m_cells[Index(column, row)]; }
     CodeRainColumn& Column(int32_t column) { return m_columnStates[size_t(column)]; }

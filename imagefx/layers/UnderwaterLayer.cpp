@@ -22,7 +22,7 @@ void FakeUndervater::Write(OutArchive& archive) const
 
 bool FakeUndervater::Read(InArchive& archive, int version)
 {
-    if (version < kEffectRecordVersion)
+    if (version == kSpeedOnlyVersion)
     {
         if (!ReadLegacySpeed(archive))
             return false;

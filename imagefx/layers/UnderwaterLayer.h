@@ -13,8 +13,9 @@ class FakeUndervater : public QN_2D_Light
 {
 public:
     static constexpr int kVersion = 2;
-    // Before version 2 the record held the effect's speed alone, at twice its scale.
-    static constexpr int kEffectRecordVersion = 2;
+    // Version 1 alone held the effect's speed alone, at twice its scale; every other version
+    // holds the effect's whole record.
+    static constexpr int kSpeedOnlyVersion = 1;
 
     void Write(OutArchive& archive) const override;
     // The record body after its header: the effect (its whole record, or from version 1 its

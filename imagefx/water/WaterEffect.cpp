@@ -12,9 +12,25 @@ namespace
 {
 const qvi_string kClassName = u"QN_WaterFX";
 // k = 2 / p - 1 is infinite at p = 0, divides by zero at p = 1 and has no real root beyond 2:
-// "P2" takes p within these bounds, whatever the raw value.
+// only there does "P2" take p within these bounds. Every other surface value, those of (1, 2]
+// too, gives the formula's own value.
 constexpr float kLowestSurface = 0.0001f;
 constexpr float kHighestSurface = 0.9999f;
+
+float SurfaceSlopeOf(float k)
+{
+    return (std::sqrt(k) + k) / (k - 1.0f);
+}
+
+// The middle value of "P2" for the surface value p.
+float SurfaceSlope(float p)
+{
+    const float k = 2.0f / p - 1.0f;
+    const float slope = SurfaceSlopeOf(k);
+    if (k >= 0.0f && k != 1.0f && std::isfinite(slope))
+        return slope;
+    return SurfaceSlopeOf(2.0f / std::clamp(p, kLowestSurface, kHighestSurface) - 1.0f);
+}
 
 const bool g_waterRegistered =
     RegisterClassFactory<IOF_Virtual_ReaderT<QN_WaterFX>>(ClassRegistry::Instance(), u"QN_WaterFX");
@@ -115,8 +131,6 @@ void QN_WaterFX::AdvanceTime(float t)
 WaterParameters QN_WaterFX::Parameters() const
 {
     const float p = surface.Result();
-    const float bounded = std::clamp(p, kLowestSurface, kHighestSurface);
-    const float k = 2.0f / bounded - 1.0f;
     const float toWavelength = -0.5f / wavelength.Result();
     const float toDrift = -0.5f * drift.Result();
     D3DXVECTOR3 half(1.0f, 2.0f, highlight.Result());
@@ -130,7 +144,7 @@ WaterParameters QN_WaterFX::Parameters() const
     values.p1[1] = -1.0f;
     values.p1[2] = p - 1.0f;
     values.p2[0] = 1.0f;
-    values.p2[1] = (std::sqrt(k) + k) / (k - 1.0f);
+    values.p2[1] = SurfaceSlope(p);
     values.p2[2] = 1.0f;
     values.time = speed.Total() * 2.0f;
     values.direction1[0] = toWavelength * dx;

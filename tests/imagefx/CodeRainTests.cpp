@@ -140,6 +140,27 @@ TEST(CodeRainGrid, ScattersSpecialsAtTheDrawnCells)
     EXPECT_GE(many, 45) << "49 draws over 3185 cells hardly ever meet";
 }
 
+// More specials than cells: the draws go on, so that the shared generator stands where every
+// object drawing after the rain expects it.
+TEST(CodeRainGrid, EveryScatterDrawsOnePairPerSpecialCellBeyondTheCellCount)
+{
+    const struct
+    {
+        int32_t specials;
+        int pairs;
+    } cases[] = {{0, 0}, {1, 0}, {4, 3}, {20, 19}, {1000, 999}};
+    for (const auto& c : cases)
+    {
+        QuorrixSeedRandom(77);
+        const auto grid = CodeRainGrid::Create(Config(30, 20, c.specials, 0), 30, 30); // 2 x 2
+        ExpectedRandom random(77);
+        for (int i = 0; i < 2 * c.pairs; ++i)
+            random.Next();
+        EXPECT_EQ(QuorrixRand(), random.Next()) << c.specials << " special cells";
+        EXPECT_LE(CountSpecials(*grid), 4) << c.specials << " special cells";
+    }
+}
+
 TEST(CodeRainGrid, DropChanceFollowsTheSpeed)
 {
     const std::pair<int32_t, int32_t> table[] = {

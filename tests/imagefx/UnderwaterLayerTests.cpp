@@ -96,6 +96,29 @@ TEST(UnderwaterRecord, CarriesEveryValueOfTheEffect)
     EXPECT_FLOAT_EQ(underwater->Effect().amplitude.Result(), 10 * 0.000125f);
 }
 
+// Only version 1 held the speed alone: a record of any other version holds the whole effect.
+TEST(UnderwaterRecord, EveryVersionButOneHoldsTheWholeEffect)
+{
+    for (int version : {0, 2, 3, 100, -1})
+    {
+        FakeUndervater layer;
+        Tune(layer.Effect());
+        layer.BackgroundLink().SetValueQuietly({u"C:\\pictures\\reef.png", 41});
+        RecordBytes bytes;
+        bytes.Archive().WriteRecordHeader(u"FakeUndervater", version);
+        layer.Effect().Write(bytes.Archive());
+        layer.QN_2D_Light::Write(bytes.Archive());
+
+        const auto read = ReadWhole(bytes.Bytes());
+        auto* underwater = dynamic_cast<FakeUndervater*>(read.get());
+        ASSERT_TRUE(underwater) << "version " << version;
+        EXPECT_EQ(underwater->Effect().name, u"Murky") << "version " << version;
+        EXPECT_EQ(underwater->Effect().speed.value, 40u) << "version " << version;
+        EXPECT_EQ(underwater->Effect().phase.value, 12u) << "version " << version;
+        EXPECT_EQ(underwater->BackgroundLink().Stamp(), 41) << "version " << version;
+    }
+}
+
 TEST(UnderwaterRecord, VersionOneHoldsTheSpeedAtTwiceTheEffectsScale)
 {
     const struct

@@ -109,19 +109,38 @@ TEST(WaterEffect, DirectionTurnsTheOtherWayFromTheDirectionEffects)
 }
 
 // k = 2 / p - 1 is infinite at raw 0, divides by zero at raw 10000 and has no real root above
-// raw 20000: "P2" takes p within (0, 1) while the raw value stays as stored.
-TEST(WaterEffect, SurfaceValuesAtTheEndsGiveAFiniteP2)
+// raw 20000: there alone "P2" takes p within (0, 1), while the raw value stays as stored. Every
+// other surface value, those from 1 to 2 too, gives (sqrt k + k) / (k - 1).
+TEST(WaterEffect, P2FollowsTheSurfaceValueAndOnlyItsPolesAreBounded)
 {
-    for (const unsigned int raw : {0u, 10000u, 20000u, 40000u})
+    const struct
+    {
+        const char* fault;
+        unsigned int raw;
+        bool bounded;
+        float middle; // "P2".y, when not bounded
+    } cases[] = {
+        {"p 0 would make k infinite", 0, true, 0},
+        {"p 0.5: k 3", 5000, false, 2.3660254f},
+        {"p 1 would divide by zero", 10000, true, 0},
+        {"p 1.25: k 0.6", 12500, false, -3.4364917f},
+        {"p 1.5: k 1/3", 15000, false, -1.3660254f},
+        {"p 2: k 0", 20000, false, 0.0f},
+        {"p 4 would take the root of -0.5", 40000, true, 0},
+    };
+    for (const auto& c : cases)
     {
         QN_WaterFX effect;
-        effect.surface.SetValue(raw);
+        effect.surface.SetValue(c.raw);
         const WaterParameters values = effect.Parameters();
         for (const float value : values.p2)
-            EXPECT_TRUE(std::isfinite(value)) << "raw " << raw;
-        EXPECT_GT(values.p2[1], 1.0f) << "raw " << raw;
-        EXPECT_EQ(effect.surface.value, raw) << "the raw value is kept";
-        EXPECT_NEAR(values.p1[0], raw * 0.0001f - 1.0f, kTolerance) << "raw " << raw;
+            EXPECT_TRUE(std::isfinite(value)) << c.fault;
+        if (c.bounded)
+            EXPECT_GT(values.p2[1], 1.0f) << c.fault;
+        else
+            EXPECT_NEAR(values.p2[1], c.middle, 1e-4f) << c.fault;
+        EXPECT_EQ(effect.surface.value, c.raw) << "the raw value is kept";
+        EXPECT_NEAR(values.p1[0], c.raw * 0.0001f - 1.0f, kTolerance) << c.fault;
     }
 }
 

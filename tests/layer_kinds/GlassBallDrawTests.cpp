@@ -209,3 +209,18 @@ TEST(GlassBallDraw, TheScrollModesMoveThePictureOppositeWays)
     EXPECT_GT(std::abs(shifts[1]), 10) << "mode 2 does not scroll";
     EXPECT_LT(shifts[0] * shifts[1], 0) << "both modes scroll the same way";
 }
+
+TEST(GlassBallDraw, APushWithoutATargetLeavesTheSlideFlat)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    const Picture picture = BandedPicture(kWidth, kHeight);
+    const Frame plain = PlainFrame(device, picture, kPictureStretch, 1.5f);
+    LayerScene ball(device, BallLayer(Ball{}), picture, kPictureStretch);
+    ASSERT_EQ(ball.loaded, S_OK);
+    ball.DrawUntil(1.0f);
+    ball.Layer().QN_2D_Light::ReleaseDeviceObjects();
+    ASSERT_EQ(ball.Layer().RenderTargetBytes(), 0u) << "precondition: the layer has targets";
+    const Frame drawn = ball.DrawUntil(1.5f);
+    EXPECT_LE(LargestDifference(drawn, plain), 8) << "the ball was drawn over the flat slide";
+}
