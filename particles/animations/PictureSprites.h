@@ -12,8 +12,8 @@ class QN_ParticlesObj;
 bool FirstImageSize(const QN_TexParticleGenerator& generator, float scale, float& width,
                     float& height);
 
-// Batch 0's sprites with the current frame of the first picture, texture times vertex colour
-// through the fixed-function path. The generator's effect is not used: these sprites set no
-// technique or texture of it, so drawing through it would show whatever it was left with.
+// Batch 0's sprites with the current frame of the first picture on texture stage 0, drawn
+// through the generator's effect as it stands (the author's effect takes its look from the
+// stage), or texture times vertex colour through the fixed-function path when it has none.
 void DrawPictureSprites(const QN_TexParticleGenerator& generator, QN_2D_Light& layer,
                         QN_ParticlesObj& object);

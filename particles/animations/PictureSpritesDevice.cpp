@@ -12,6 +12,7 @@ void DrawPictureSprites(const QN_TexParticleGenerator& generator, QN_2D_Light& l
         return;
     const TexturePtr frame = generator.FrameTexture(0);
     device->SetTexture(0, frame.Get());
-    GeneratorEffect fixedFunction;
-    layer.DrawSpriteRange(object.batches[0], fixedFunction, 0, static_cast<int>(object.counts[0]));
+    // Empty: the fixed-function path.
+    GeneratorEffect effect = generator.effect;
+    layer.DrawSpriteRange(object.batches[0], effect, 0, static_cast<int>(object.counts[0]));
 }

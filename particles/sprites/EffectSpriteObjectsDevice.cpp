@@ -41,22 +41,25 @@ void QN_GlowingObj::Draw(QN_2D_Light& layer)
 {
     QN_GlowEffectCtrl& control = *m_glowControl;
     EffectHolder& effect = control.compiledEffect;
+    if (!GetCurrentDevice() || !effect)
+        return;
+    // A lost or never made target, a missing glow picture or picture below: no glow to
+    // composite, and those passes are skipped rather than drawn into the wrong target or from
+    // nothing. The sprites still draw.
     ImageQuad* background = layer.GetBackgroundQuad();
-    // A lost or never made target, a missing effect or glow picture: no glow to composite, and
-    // the passes are skipped rather than drawn into the wrong target or from nothing.
-    if (!GetCurrentDevice() || !effect || !control.glowTexture || !m_glowTarget ||
-        !m_glowTarget->HasTargets() || !background)
-        return;
-    const D3DXVECTOR4 blendColor = BlendColor();
-    if (!DrawGlowPass(layer))
-        return;
-
-    effect->SetTechnique(control.blendMode.value == kBlendScreen ? "Blend_Screen" : "Blend_Normal");
-    effect->SetFloatArray("BlendColor", &blendColor.x, 4);
-    effect->SetTexture("Texture1", layer.GetSourceTextureHolder().Get());
-    effect->SetTexture("Texture2", m_glowTarget->Current().Get());
-    layer.DrawWithEffect(*background, effect);
-
+    if (control.glowTexture && m_glowTarget && m_glowTarget->HasTargets() && background)
+    {
+        const D3DXVECTOR4 blendColor = BlendColor();
+        if (DrawGlowPass(layer))
+        {
+            effect->SetTechnique(control.blendMode.value == kBlendScreen ? "Blend_Screen"
+                                                                         : "Blend_Normal");
+            effect->SetFloatArray("BlendColor", &blendColor.x, 4);
+            effect->SetTexture("Texture1", layer.GetSourceTextureHolder().Get());
+            effect->SetTexture("Texture2", m_glowTarget->Current().Get());
+            layer.DrawWithEffect(*background, effect);
+        }
+    }
     effect->SetTechnique("Common");
     effect->SetTexture("Texture1", control.spriteTexture.Get());
     layer.DrawIndexedColoredWithEffect(geometry, effect);

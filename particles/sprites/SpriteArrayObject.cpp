@@ -64,7 +64,10 @@ void QN_SpriteArrayObj::Update(float localTime)
     control.eventFlag = false;
     geometry.Update(localTime);
     const bool advanced = AdvanceFrame(control.spriteSpeed.Total());
-    if (control.isStatic.value != 0 && !advanced)
+    // A held array keeps its quads until its frame advances. A still picture never advances:
+    // its new buffers are filled once, or its sprites would never show.
+    const bool stillAndEmpty = textureInfo.frames.durations.empty() && !geometry.QuadsWritten();
+    if (control.isStatic.value != 0 && !advanced && !stillAndEmpty)
         return;
     geometry.FillQuads(control);
     if (control.textureMode != kTextureModeUsedArea)

@@ -86,6 +86,7 @@ void ParticleGeomArray::SetCount(unsigned int n)
     {
         ReleaseVertexBuffer();
         CreateBuffers(n);
+        m_quadsWritten = false;
     }
     // A count from a document is not trusted with memory: no batch holds more sprites than
     // this, so more would never be drawn.
@@ -129,6 +130,7 @@ void ParticleGeomArray::FillQuads(const QN_BaseSpriteProp& owner)
         return;
     WriteQuads(owner, vertices, std::min<uint32_t>(owner.count.value, m_sprites.size()));
     UnlockVertices();
+    m_quadsWritten = true;
 }
 
 void ParticleGeomArray::WriteQuads(const QN_BaseSpriteProp& owner, DX_V::PCT* vertices,

@@ -50,6 +50,8 @@ public:
     // The quads of the first count sprites, written into the locked batch; nothing when the
     // batch is not sized for the owner's count or cannot be locked.
     void FillQuads(const QN_BaseSpriteProp& owner);
+    // Whether FillQuads wrote into the buffers SetCount made last: new buffers hold nothing.
+    bool QuadsWritten() const { return m_quadsWritten; }
     // FillQuads' work on vertices already locked: quad k of the first quads sprites, from
     // vertex 4k. The strip frame advances at most once, at its first sprite as a rule.
     void WriteQuads(const QN_BaseSpriteProp& owner, DX_V::PCT* vertices, uint32_t quads);
@@ -63,7 +65,6 @@ public:
     QN_BaseSpriteProp* Owner() const { return m_owner; }
     const std::vector<std::unique_ptr<SpriteParticle>>& Sprites() const { return m_sprites; }
     uint32_t FrameIndex() const { return m_frameIndex; }
-    float FrameSwitchTime() const { return m_frameSwitchTime; }
 
 private:
     // The owner's count, never more than the sprites there are.
@@ -81,6 +82,7 @@ private:
     uint32_t m_frameIndex = 0;
     // The time line's phase at the previous export step.
     int32_t m_lastExportPhase = 0;
+    bool m_quadsWritten = false;
 };
 
 // The texture coordinates of one quad from its u and v ranges: (ua, vb), (ua, va), (ub, vb),

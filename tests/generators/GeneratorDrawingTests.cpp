@@ -141,11 +141,14 @@ TEST_F(GeneratorDrawingTest, TheStaticAnimationSetsItsTechniqueFrameAndColour)
         EXPECT_NEAR(draw.colour[i], colour[i], 1e-5f) << "Color " << i;
 }
 
-TEST_F(GeneratorDrawingTest, BrownianAndPathSpritesDrawTheirPictureWhateverEffectTheyName)
+// Without an effect of their own the Brownian and path sprites draw their picture through the
+// fixed-function path; with one, through that effect.
+TEST_F(GeneratorDrawingTest, BrownianAndPathSpritesDrawThroughTheirEffectOrTheirPictureAlone)
 {
     for (const int effectId : {0, 116})
     {
         ASSERT_TRUE(Load(kSide, kSide, kPictures)) << Device().Describe();
+        RecordingLayer& brownLayer = RecordLayer();
         auto brown = std::make_unique<QN_BrownAnimation>();
         brown->imageLinks = {ImageLink(kBlue)};
         if (effectId != 0)
@@ -154,10 +157,18 @@ TEST_F(GeneratorDrawingTest, BrownianAndPathSpritesDrawTheirPictureWhateverEffec
         brown->count.value = 1;
         brown->pictureScale.SetValue(100);
         const Frame frame = DrawWith(std::move(brown), {0.1f, 0.2f});
-        EXPECT_EQ(frame.At(32, 32), 0x0000FFu) << "the item's picture, effect " << effectId;
-        ExpectRedAt(frame, 20, 32, "beside the item");
+        ASSERT_FALSE(brownLayer.draws.empty()) << "effect " << effectId;
+        EXPECT_EQ(brownLayer.draws.back().technique.empty(), effectId == 0)
+            << "the Brownian sprites' effect, effect " << effectId;
+        EXPECT_TRUE(brownLayer.draws.back().spriteRange);
+        if (effectId == 0)
+        {
+            EXPECT_EQ(frame.At(32, 32), 0x0000FFu) << "the item's picture";
+            ExpectRedAt(frame, 20, 32, "beside the item");
+        }
 
         ASSERT_TRUE(Load(kSide, kSide, kPictures)) << Device().Describe();
+        RecordingLayer& pathLayer = RecordLayer();
         auto walker = std::make_unique<QN_PathAnimtion>();
         walker->imageLinks = {ImageLink(kBlue)};
         if (effectId != 0)
@@ -166,9 +177,14 @@ TEST_F(GeneratorDrawingTest, BrownianAndPathSpritesDrawTheirPictureWhateverEffec
         walker->path.AddPoint(DX_SmartPnt(D3DXVECTOR3(48, 32, 0)), nullptr);
         walker->pictureScale.SetValue(50); // 8 x 8
         const Frame path = DrawWith(std::move(walker), {0.0f, 0.1f});
-        EXPECT_EQ(path.At(17, 32), 0x0000FFu)
-            << "the sprite at the path's start, effect " << effectId;
-        ExpectRedAt(path, 30, 32, "along the path ahead of the sprite");
+        ASSERT_FALSE(pathLayer.draws.empty()) << "effect " << effectId;
+        EXPECT_EQ(pathLayer.draws.back().technique.empty(), effectId == 0)
+            << "the path sprites' effect, effect " << effectId;
+        if (effectId == 0)
+        {
+            EXPECT_EQ(path.At(17, 32), 0x0000FFu) << "the sprite at the path's start";
+            ExpectRedAt(path, 30, 32, "along the path ahead of the sprite");
+        }
     }
 }
 

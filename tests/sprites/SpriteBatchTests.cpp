@@ -130,6 +130,39 @@ TEST_F(SpriteBatchTest, HeldQuadsAreWrittenOnlyWhenThePictureChangesFrame)
     }
 }
 
+// A still picture never changes frame: a held array writes its quads once into the buffers
+// its count made, and holds them from then on.
+TEST_F(SpriteBatchTest, HeldQuadsOfAStillPictureAreWrittenOnceForEveryNewBatch)
+{
+    ASSERT_TRUE(Load(64, 64, {{kSquare, 64, 64, 0xFF0000FFu}})) << Device().Describe();
+    TestSpriteControl control = SpriteControl(kSquare);
+    control.isStatic.value = 1;
+    auto object = SpritesOf(control);
+    object->SetInfo(ImageTextureInfo());
+    const struct
+    {
+        float now;
+        unsigned int newCount; // 0: the batch stays
+        bool writes;
+    } steps[] = {
+        {0.05f, 0, true}, {0.1f, 0, false}, {0.5f, 0, false}, {0.6f, 2, true}, {0.7f, 0, false}};
+    float written = 0.0f;
+    for (const auto& step : steps)
+    {
+        if (step.newCount != 0)
+            object->geometry.Owner()->count.SetValue(step.newCount);
+        const float corner = NudgeFirstSprite(*object);
+        object->Update(step.now);
+        const std::vector<DX_V::PCT> vertices = ReadVertices(object->geometry);
+        ASSERT_FALSE(vertices.empty()) << "no batch at " << step.now;
+        if (step.writes)
+            EXPECT_FLOAT_EQ(vertices[1].x, corner) << "not written at " << step.now;
+        else
+            EXPECT_FLOAT_EQ(vertices[1].x, written) << "written again at " << step.now;
+        written = vertices[1].x;
+    }
+}
+
 TEST_F(SpriteBatchTest, TheUsedAreaOfAPaddedTextureReplacesTheStrip)
 {
     ASSERT_TRUE(Load(64, 64, {{kPadded, 200, 100, 0xFF0000FFu, true}})) << Device().Describe();

@@ -236,16 +236,19 @@ TEST_F(SpriteDrawingTest, TheGlowDrawsThreePassesIntoItsOwnTargetWhateverTheScre
     }
 }
 
-TEST_F(SpriteDrawingTest, AGlowWithoutItsTargetEffectOrGlowPictureDrawsNothing)
+// Without its effect nothing can draw; without its target or its glow picture there is no glow
+// to composite, but the sprites still draw over the picture.
+TEST_F(SpriteDrawingTest, AGlowWithoutItsTargetOrGlowPictureDrawsItsSpritesAlone)
 {
     const struct
     {
         const char* fault;
         bool effect, glowPicture, target;
+        bool sprites; // else nothing at all
     } cases[] = {
-        {"without an effect", false, true, true},
-        {"without a glow picture", true, false, true},
-        {"without its target (lost)", true, true, false},
+        {"without an effect", false, true, true, false},
+        {"without a glow picture", true, false, true, true},
+        {"without its target (lost)", true, true, false, true},
     };
     for (const auto& c : cases)
     {
@@ -268,10 +271,18 @@ TEST_F(SpriteDrawingTest, AGlowWithoutItsTargetEffectOrGlowPictureDrawsNothing)
         ASSERT_EQ(Device().Device()->BeginScene(), S_OK);
         document.show->Render(false);
         Device().Device()->EndScene();
-        EXPECT_TRUE(layer.draws.empty()) << c.fault;
-        // The object reads the picture and draws nothing, so nothing covers the screen.
         const Frame frame = ReadFrame(Device());
-        EXPECT_EQ(frame.At(32, 32), frame.At(5, 5)) << c.fault << ": a sprite or glow drawn";
+        if (!c.sprites)
+        {
+            EXPECT_TRUE(layer.draws.empty()) << c.fault;
+            // The object reads the picture and draws nothing, so nothing covers the screen.
+            EXPECT_EQ(frame.At(32, 32), frame.At(5, 5)) << c.fault << ": a sprite or glow drawn";
+            continue;
+        }
+        ASSERT_EQ(layer.draws.size(), 1u) << c.fault << ": the sprite pass alone";
+        EXPECT_EQ(layer.draws[0].technique, "Common") << c.fault;
+        EXPECT_EQ(frame.At(32, 32), 0x0000FFu) << c.fault << ": the sprite was not drawn";
+        EXPECT_EQ(frame.At(5, 5), 0xFF0000u) << c.fault << ": something covered the picture";
     }
 }
 
