@@ -288,13 +288,6 @@ void QN_GlassBallLight::DrawBorders(bool)
     IDirect3DDevice9* device = GetCurrentDevice();
     if (!device || !m_device)
         return;
-    // An empty capture (the push found no target): the slide was drawn straight to the screen
-    // and stays as it is, with no backdrop or ball over it.
-    if (!GetRenderTarget())
-    {
-        PopRenderTarget(false);
-        return;
-    }
     GlassBallDevice& d = *m_device;
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     if (animationMode.value == 1 || animationMode.value == 2)
@@ -315,6 +308,13 @@ void QN_GlassBallLight::DrawBorders(bool)
         }
     }
     const TextureHolder picture = PopRenderTarget(false);
+    // An empty capture (the push found no target): the slide was drawn straight to the screen
+    // and stays as it is, with no backdrop or ball over it.
+    if (!picture)
+    {
+        RestoreSlideStates(device);
+        return;
+    }
     DrawScreenImage(device, d.backdropQuad);
 
     SetTransforms(device, BallTransformsFor(TransformInput(true)));
