@@ -79,3 +79,5 @@ set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)
 
 # The demo scene document (tools/demo-document), embedded in the program as "DDS" 107.
 set(QUORRIX_DEMO_DOCUMENT ${QUORRIX_GENERATED_DIR}/demo.dds)
+# The demo's MP3 (tools/mp3-maker), which the demo document embeds.
+set(QUORRIX_DEMO_MP3 ${QUORRIX_GENERATED_DIR}/harbour-bell.mp3)

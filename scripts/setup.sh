@@ -7,6 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 packages=(
     cmake make clang llvm googletest xvfb xauth imagemagick
     zlib1g-dev libz-mingw-w64-dev
+    libmp3lame-dev
     mingw-w64 g++-mingw-w64-i686 wine wine32:i386 wine64
     libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
     gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386

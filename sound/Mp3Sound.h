@@ -1,11 +1,17 @@
 // An MP3 sound of a slide: the file's bytes are embedded in the object's record, written to a
 // temporary file when the sound starts, and played by a filter graph of the object's own (which
-// posts no events) from the start each time the object is shown.
+// posts no events) from the start each time the object is shown. The record is portable; the
+// graph and the playing are the Windows build's (elsewhere the sound stays silent).
 #pragma once
 
 #include "document/archive/Blobs.h"
-#include "sound/FilterGraph.h"
 #include "sound/SoundCtrl.h"
+
+#include <memory>
+
+class FilterGraph;
+// The object's graph and its source filter (defined with the device code).
+struct Mp3Playback;
 
 class QN_MP3_Constructor : public QN_Sound_Ctrl
 {
@@ -37,13 +43,14 @@ public:
 
     DataBlob data;
     const qvi_string& TempPath() const { return m_tempPath; }
-    const FilterGraph& Graph() const { return m_graph; }
+    // None before Start, and none without DirectShow.
+    const FilterGraph* Graph() const;
 
 private:
     void ReadDuration();
 
-    FilterGraph m_graph;
-    DX_ComPtr<IBaseFilter> m_source;
+    // Shared only in name: a copy starts without one (see the copy constructor).
+    std::shared_ptr<Mp3Playback> m_playback;
     qvi_string m_tempPath;
     bool m_rendered = false;
 };

@@ -16,8 +16,8 @@ namespace
 {
 constexpr int kSlides = 10;
 
-// A document whose stored pictures (uncompressed PNGs, three bytes a pixel) come to about the
-// given number of megabytes; made once per size.
+// A document whose stored pictures (of noise, which their compression cannot shrink: three
+// bytes a pixel) come to about the given number of megabytes; made once per size.
 const std::vector<uint8_t>& DocumentOf(int megabytes)
 {
     static std::map<int, std::vector<uint8_t>> documents;
@@ -26,7 +26,7 @@ const std::vector<uint8_t>& DocumentOf(int megabytes)
     {
         const double pixels = megabytes * 1048576.0 / kSlides / 3.0;
         const auto side = static_cast<uint32_t>(std::sqrt(pixels));
-        document = WriteSizedDocument(kSlides, side, side);
+        document = WriteNoiseDocument(kSlides, side, side);
     }
     return document;
 }

@@ -12,6 +12,10 @@
 #include "sound/TempFiles.h"
 #include "sound/WavSound.h"
 #include "sound/WaveBuffer.h"
+#include "show/slides/DocumentLoader.h"
+#include "show/slides/SlideContainer.h"
+#include "show/slides/SlideShow.h"
+#include "tools/mp3-maker/HarbourBell.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +44,8 @@ struct PlayedSound
     PhaseLine* line = nullptr;
     std::unique_ptr<QVI_RenderObj> runtime;
 
-    template <class Kind> static PlayedSound Make(Kind& sound, int timeLineType)
+    template <class Kind>
+    static PlayedSound Make(Kind& sound, int timeLineType)
     {
         PlayedSound played;
         sound.timing.value = timeLineType;
@@ -52,7 +57,8 @@ struct PlayedSound
         return played;
     }
 
-    template <class Kind> Kind& Sound() const
+    template <class Kind>
+    Kind& Sound() const
     {
         return static_cast<Kind&>(static_cast<QN_Sound*>(runtime.get())->Sound());
     }
@@ -157,7 +163,7 @@ void PlayMp3(unsigned volume)
     watch.Run(window, played, nullptr, true, 1.0);
     watch.Run(window, played, nullptr, false, 0.3);
     OAFilterState state = State_Running;
-    sound.Graph().Control()->GetState(100, &state);
+    sound.Graph()->Control()->GetState(100, &state);
     Report(state == State_Stopped ? "stopped when hidden" : "still playing when hidden");
     const qvi_string written = path;
     played.runtime.reset();
@@ -166,6 +172,32 @@ void PlayMp3(unsigned volume)
 }
 
 const bool g_mp3 = RegisterScenario("mp3", [] { PlayMp3(100); });
+
+// The demo's harbour bell as the program carries it: the lighthouse slide's MP3, encoded by
+// LAME at build time, shown for its first stroke.
+const bool g_demoMp3 = RegisterScenario("demo mp3", [] {
+    EventWindow window;
+    StartDirectSound(window.Handle());
+    LoadedDocument document;
+    if (FAILED(LoadDocumentFromResource(document)))
+        return Report("no demo document");
+    const QN_MP3_Constructor* found = nullptr;
+    for (const auto& slide : document.show->Slides())
+    {
+        for (const auto& object : slide->SwitchedList())
+        {
+            if (const auto* sound = dynamic_cast<const QN_MP3_Constructor*>(object.get()))
+                found = sound;
+        }
+    }
+    if (!found)
+        return Report("no mp3");
+    QN_MP3_Constructor bell(*found);
+    PlayedSound played = PlayedSound::Make(bell, 0);
+    Report("duration " + std::to_string(played.Sound<QN_MP3_Constructor>().duration));
+    BufferWatch watch;
+    watch.Run(window, played, nullptr, true, harbour_bell::kStrokes[0] + 1.5);
+});
 const bool g_mp3Quiet = RegisterScenario("mp3 volume 0", [] { PlayMp3(0); });
 
 const bool g_noDevice = RegisterScenario("no device", [] {
@@ -240,6 +272,16 @@ TEST(Mp3Sound, PlaysFromItsOwnTemporaryFile)
     EXPECT_TRUE(result.Reported("stopped when hidden")) << result.report;
     EXPECT_TRUE(result.Reported("file deleted")) << result.report;
     EXPECT_GT(ToneLevel(result.audio, kBell), 0.3);
+}
+
+TEST(Mp3Sound, TheDemosHarbourBellIsARealMp3ThatIsHeard)
+{
+    const ChildResult result = RunScenario("demo mp3");
+    ASSERT_TRUE(result.audio.ok) << result.audio.error;
+    EXPECT_TRUE(result.Reported("duration 1400")) << "14 s of bell: " << result.report;
+    // Volume 70 is 12 dB down: a quarter of the bell's peak of a half, and more while it rings.
+    EXPECT_GT(ToneLevel(result.audio, harbour_bell::kFrequency), 0.05) << result.report;
+    EXPECT_LT(ToneLevel(result.audio, kBell), 0.01) << "another sound was heard";
 }
 
 TEST(Mp3Sound, VolumeZeroIsQuietButNotSilent)

@@ -25,6 +25,7 @@
 #include "show/layer/Layer.h"
 #include "show/slides/SlideContainer.h"
 #include "show/slides/SlideShow.h"
+#include "sound/Mp3Sound.h"
 #include "sound/WavSound.h"
 #include "sound/WaveFormat.h"
 #include "tools/demo-document/DemoDocument.h"
@@ -394,6 +395,44 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
 }
 
 // The water's bump picture and the pattern brushes' tile of two frames travel with the document.
+// The MP3 given is the lighthouse slide's, embedded whole in its record under the authored path,
+// with its continuous time line; without one the demo has no MP3.
+TEST(DemoDocument, TheLighthouseSlidePlaysTheMp3ItIsGiven)
+{
+    const std::vector<uint8_t> mp3 = {0xFF, 0xF3, 0x60, 0xC4, 1, 2, 3, 4, 5};
+    for (const bool given : {true, false})
+    {
+        DemoResources resources;
+        if (given)
+            resources.mp3 = mp3;
+        ReadBack document;
+        ASSERT_TRUE(document.Read(WriteDemoDocument(resources)));
+        std::vector<std::pair<qvi_string, const QN_MP3_Constructor*>> found;
+        for (const auto& slide : document.show.Slides())
+        {
+            for (const auto& object : slide->SwitchedList())
+            {
+                if (const auto* sound = dynamic_cast<const QN_MP3_Constructor*>(object.get()))
+                    found.push_back({slide->name.value, sound});
+            }
+        }
+        if (!given)
+        {
+            EXPECT_TRUE(found.empty()) << "an MP3 without bytes";
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << "the demo plays one MP3";
+        EXPECT_EQ(found[0].first, u"Lighthouse");
+        const QN_MP3_Constructor& sound = *found[0].second;
+        EXPECT_EQ(sound.name, u"Harbour bell");
+        EXPECT_EQ(sound.data.Name(), u"C:\\Quorrix\\Demo\\harbour-bell.mp3");
+        EXPECT_EQ(std::vector<uint8_t>(sound.data.Bytes(), sound.data.Bytes() + sound.data.Size()),
+                  mp3);
+        EXPECT_EQ(sound.timing.value, QVI_SmartTiming::kContinuous);
+        EXPECT_EQ(sound.volume.value, 70u);
+    }
+}
+
 TEST(DemoDocument, CarriesThePicturesItsImageEffectsName)
 {
     ReadBack document;

@@ -10,6 +10,7 @@
 #include "tools/demo-document/DemoShared.h"
 
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace
@@ -24,6 +25,33 @@ SlideSettings StillTiles(const char16_t* name, const char16_t* picture, uint32_t
 {
     return {name, picture, width, height, DemoShades::Tiles, 0.5f, 2.0f, 0.5f, QNM_Camera::kModeOff,
             100};
+}
+
+// Slides of pictures of the given size, each stored under its own path, in the shades in turn.
+std::vector<uint8_t> WriteSlidesOf(int slideCount, uint32_t pictureWidth, uint32_t pictureHeight,
+                                   const std::vector<Shade>& shades)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+    for (int i = 0; i < slideCount; ++i)
+    {
+        const std::u16string path = u"C:\\Quorrix\\Sized\\picture" +
+                                    std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                    std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) +
+                                    u".png";
+        const SlideSettings wanted = {u"Sized",
+                                      path.c_str(),
+                                      pictureWidth,
+                                      pictureHeight,
+                                      shades[static_cast<size_t>(i) % shades.size()],
+                                      0.5f,
+                                      2.0f,
+                                      0.5f,
+                                      QNM_Camera::kModeOff,
+                                      100};
+        show.Slides().push_back(MakeSlide(wanted, resources));
+    }
+    return WriteDocument(show, resources);
 }
 } // namespace
 
@@ -50,22 +78,15 @@ std::vector<uint8_t> WriteDemoObjectsDocument()
 std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                         uint32_t pictureHeight)
 {
-    QN_SlideShow_Light show;
-    StoredResourceManager resources;
-    const Shade shades[] = {DemoShades::Dunes, DemoShades::Tower, DemoShades::Tiles,
-                            DemoShades::Aurora};
-    for (int i = 0; i < slideCount; ++i)
-    {
-        const std::u16string path = u"C:\\Quorrix\\Sized\\picture" +
-                                    std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
-                                    std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) +
-                                    u".png";
-        const SlideSettings wanted = {
-            u"Sized", path.c_str(), pictureWidth, pictureHeight,        shades[i % 4],
-            0.5f,     2.0f,         0.5f,         QNM_Camera::kModeOff, 100};
-        show.Slides().push_back(MakeSlide(wanted, resources));
-    }
-    return WriteDocument(show, resources);
+    return WriteSlidesOf(
+        slideCount, pictureWidth, pictureHeight,
+        {DemoShades::Dunes, DemoShades::Tower, DemoShades::Tiles, DemoShades::Aurora});
+}
+
+std::vector<uint8_t> WriteNoiseDocument(int slideCount, uint32_t pictureWidth,
+                                        uint32_t pictureHeight)
+{
+    return WriteSlidesOf(slideCount, pictureWidth, pictureHeight, {DemoShades::Noise});
 }
 
 std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pictureHeight)
@@ -130,6 +151,16 @@ std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave)
     show.Slides().push_back(MakeSlide(wanted, resources));
     AddSound(*show.Slides().front(), resources, u"Sound",
              {u"C:\\Quorrix\\Sound\\sound.wav", kPictureStamp}, wave);
+    return WriteDocument(show, resources);
+}
+
+std::vector<uint8_t> WriteMp3Document(const std::vector<uint8_t>& mp3)
+{
+    QN_SlideShow_Light show;
+    StoredResourceManager resources;
+    show.Slides().push_back(
+        MakeSlide(StillTiles(u"Sound", u"C:\\Quorrix\\Sound\\picture.png", 2, 2), resources));
+    AddMp3(*show.Slides().front(), u"Sound", u"C:\\Quorrix\\Sound\\sound.mp3", mp3);
     return WriteDocument(show, resources);
 }
 

@@ -15,6 +15,8 @@ struct DemoResources
     // Compiled stand-in effects by the name of their description (resources/effects/NAME.fx.txt),
     // stored in the document for the objects that draw through them (absent: not stored).
     std::map<std::string, std::vector<uint8_t>> effects;
+    // The demo's MP3 (tools/mp3-maker), played once on the lighthouse slide (absent: no MP3).
+    std::vector<uint8_t> mp3;
 };
 
 // The names of the stand-in effects the document stores when it is given them.
@@ -32,6 +34,11 @@ std::vector<uint8_t> WriteDemoObjectsDocument();
 std::vector<uint8_t> WriteSizedDocument(int slideCount, uint32_t pictureWidth,
                                         uint32_t pictureHeight);
 
+// The same with pictures of noise, which no compression makes smaller: the document is as large
+// as its pictures' pixels (three bytes each), for measuring loading against size.
+std::vector<uint8_t> WriteNoiseDocument(int slideCount, uint32_t pictureWidth,
+                                        uint32_t pictureHeight);
+
 // A document of one slide on each special layer kind the player reads, every value of the kind
 // away from its default, with stored pictures of the given size.
 std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pictureHeight);
@@ -39,6 +46,10 @@ std::vector<uint8_t> WriteLayerKindDocument(uint32_t pictureWidth, uint32_t pict
 // A document of one small slide that plays a WAV sound of the given bytes, stored under its link
 // (the fuzzer's seeds of stored sounds).
 std::vector<uint8_t> WriteSoundDocument(const std::vector<uint8_t>& wave);
+
+// A document of one small slide that plays an MP3 of the given bytes, embedded in its record
+// (the fuzzer's seed of the MP3 sound).
+std::vector<uint8_t> WriteMp3Document(const std::vector<uint8_t>& mp3);
 
 // The demo's slides of particle systems, in the order the demo shows them.
 enum class ParticleSlide

@@ -1,10 +1,12 @@
 #include "tools/demo-document/DemoPicturesAndSound.h"
 
 #include "document/objects/AudioFile.h"
+#include "sound/Mp3Sound.h"
 #include "sound/ToneWave.h"
 #include "sound/WavSound.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -196,6 +198,26 @@ void Hearth(float u, float v, uint8_t* rgb)
     rgb[1] = Channel(0.5f * shade + 0.4f * glow);
     rgb[2] = Channel(0.4f * shade);
 }
+
+void Noise(float u, float v, uint8_t* rgb)
+{
+    uint32_t bitsU = 0, bitsV = 0;
+    std::memcpy(&bitsU, &u, sizeof bitsU);
+    std::memcpy(&bitsV, &v, sizeof bitsV);
+    // Two rounds of a multiply-xorshift mix spread every bit of both over the result.
+    uint32_t hash = bitsU * 0x9E3779B1u ^ (bitsV + 0x7F4A7C15u);
+    for (int round = 0; round < 2; ++round)
+    {
+        hash ^= hash >> 16;
+        hash *= 0x85EBCA6Bu;
+        hash ^= hash >> 13;
+        hash *= 0xC2B2AE35u;
+    }
+    hash ^= hash >> 16;
+    rgb[0] = static_cast<uint8_t>(hash);
+    rgb[1] = static_cast<uint8_t>(hash >> 8);
+    rgb[2] = static_cast<uint8_t>(hash >> 16);
+}
 } // namespace DemoShades
 
 void AddPlaylist(QN_SlideShow_Light& show)
@@ -226,5 +248,15 @@ void AddSound(QN_SlideContainer& slide, StoredResourceManager& resources, const 
     sound->name = name;
     sound->file.SetValueQuietly(link);
     sound->volume.value = 60;
+    slide.SwitchedList().push_back(std::move(sound));
+}
+
+void AddMp3(QN_SlideContainer& slide, const qvi_string& name, const qvi_string& path,
+            const std::vector<uint8_t>& mp3)
+{
+    auto sound = std::make_unique<QN_MP3_Constructor>();
+    sound->name = name;
+    sound->data = DataBlob(path, mp3);
+    sound->volume.value = 70;
     slide.SwitchedList().push_back(std::move(sound));
 }

@@ -22,10 +22,17 @@ void Harbour(float u, float v, uint8_t* rgb);
 void NightSky(float u, float v, uint8_t* rgb);
 void Reef(float u, float v, uint8_t* rgb);
 void Hearth(float u, float v, uint8_t* rgb);
+// A different colour at every (u, v), from a hash of the two: a picture no compression shrinks.
+void Noise(float u, float v, uint8_t* rgb);
 } // namespace DemoShades
 
 // Three tones in turn, a fifth apart, each a little under two seconds with a short pause.
 void AddPlaylist(QN_SlideShow_Light& show);
+
+// An MP3 on the slide, its bytes embedded in its record under the authored file's path; its
+// continuous time line plays it while the slide is shown.
+void AddMp3(QN_SlideContainer& slide, const qvi_string& name, const qvi_string& path,
+            const std::vector<uint8_t>& mp3);
 
 // A WAV sound on the slide, switched on while the slide is shown: its bytes are stored under
 // its link, and its continuous time line loops it.

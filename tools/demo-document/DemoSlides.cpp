@@ -128,6 +128,10 @@ std::vector<uint8_t> WriteDemoDocument(const DemoResources& resources)
     AddSound(*show.Slides()[kTiles], stored, u"Chime",
              {u"C:\\Quorrix\\Demo\\chime.wav", kPictureStamp},
              ToneWave({{1320, 0.15, 0.15}, {0, 1.35}}));
+    // The bell is as long as its slide: it sounds once each time the slide shows.
+    if (!resources.mp3.empty())
+        AddMp3(*show.Slides()[kLighthouse], u"Harbour bell", u"C:\\Quorrix\\Demo\\harbour-bell.mp3",
+               resources.mp3);
     AddSpriteAnimations(*show.Slides()[kTiles], 400, 64, stored);
     for (ParticleSlide which : kParticleSlides)
         AddParticleSlide(show, stored, which, 800, 600, kDotSide, kParticleSlideSeconds);

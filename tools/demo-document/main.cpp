@@ -1,6 +1,7 @@
 // demo-document: writes the demo scene document that the build embeds as "DDS" 107.
-//   demo-document OUTPUT [EFFECT_FOLDER]
-// With the folder, the document stores the compiled stand-in effects NAME.fxo found there.
+//   demo-document OUTPUT MP3 [EFFECT_FOLDER]
+// The MP3 is the demo's own (tools/mp3-maker). With the folder, the document stores the compiled
+// stand-in effects NAME.fxo found there.
 #include "tools/demo-document/DemoDocument.h"
 
 #include <cstdio>
@@ -35,13 +36,18 @@ bool ReadEffects(const std::string& folder, DemoResources& resources)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: demo-document OUTPUT [EFFECT_FOLDER]\n");
+        std::fprintf(stderr, "usage: demo-document OUTPUT MP3 [EFFECT_FOLDER]\n");
         return 2;
     }
     DemoResources resources;
-    if (argc == 3 && !ReadEffects(argv[2], resources))
+    if (!ReadAll(argv[2], resources.mp3) || resources.mp3.empty())
+    {
+        std::fprintf(stderr, "demo-document: cannot read the MP3 %s\n", argv[2]);
+        return 1;
+    }
+    if (argc == 4 && !ReadEffects(argv[3], resources))
         return 1;
     const std::vector<uint8_t> document = WriteDemoDocument(resources);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

@@ -58,6 +58,7 @@ expect_inspect(${DOCUMENT} 0 "QN_Aurora v1 \"Aurora curtain\"")
 expect_inspect(${DOCUMENT} 0 "QN_TwinklingStars v1 \"Twinkling stars\"")
 expect_inspect(${DOCUMENT} 0 "QN_Bling v2 \"Lamp bling\"")
 expect_inspect(${DOCUMENT} 0 "QN_CustomAirBrush v1 \"Light dabs\"")
+expect_inspect(${DOCUMENT} 0 "QN_MP3_Constructor v1 \"Harbour bell\"")
 
 file(MAKE_DIRECTORY ${SCRATCH})
 file(SIZE ${DOCUMENT} size)
