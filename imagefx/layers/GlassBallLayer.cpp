@@ -134,7 +134,10 @@ void QN_GlassBallLight::TargetSize(float& width, float& height) const
     height = float(unit.backBufferHeight);
 }
 
-// The backdrop picture fitted into the quad places the ball, its backdrop and the bars.
+// The backdrop picture fitted into the quad places the ball, its backdrop and the bars. The
+// ball places its backdrop itself rather than applying the shared view once in fit mode and once
+// again in its own: a mend of ours, so that the view every other layer and object shares never
+// stays in fit mode after the ball has drawn.
 void QN_GlassBallLight::SetViewQuad(const ScreenQuad& quad)
 {
     QN_2D_Light::SetViewQuad(quad);

@@ -9,8 +9,6 @@ namespace
 {
 const qvi_string kClassName = u"FakeLake2D";
 constexpr int kValuesVersion = 2;
-constexpr int kMaxMirrorShift = 7;
-constexpr uint32_t kMirrorBase = 128;
 
 const bool g_lakeRegistered = RegisterClassFactory<IOF_Virtual_ReaderT_II<FakeLake2D, QN_2D_Light>>(
     GetLayerClassRegistry(), kClassName);
@@ -79,12 +77,6 @@ bool FakeLake2D::Read(InArchive& archive, int version)
 bool FakeLake2D::DrawsLake() const
 {
     return GetWidth() > 0 && HasLake(float(GetHeight()), Fraction());
-}
-
-uint32_t FakeLake2D::MirrorSide() const
-{
-    const int n = mirrorSize.value;
-    return n >= 0 && n <= kMaxMirrorShift ? kMirrorBase << n : 0;
 }
 
 // The first load takes the bump map from the document alone; later loads build it first.

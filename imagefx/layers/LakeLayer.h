@@ -50,8 +50,6 @@ public:
     // The tint's alphas along the lake's near edge and at the horizon.
     float TintAlphaNear() const { return tintAlpha.Result(); }
     float TintAlphaHorizon() const { return (1.0f - tintFade.Result()) * tintAlpha.Result(); }
-    // The mirror copy's side: 128 << n pixels.
-    uint32_t MirrorSide() const;
     bool FirstLoad() const { return m_firstLoad; }
 
     UINTSclaleTo<float> waveExtent{100};

@@ -22,7 +22,6 @@ class QN_WaterfallFX : public QN_DirectionBased
 {
 public:
     static constexpr int kVersion = 1;
-    static constexpr int kGridCells = 2;
     // More layers than this are not drawn: a document's count could otherwise ask for any
     // amount of memory, and a pass per layer.
     static constexpr unsigned int kMaxLayers = 256;

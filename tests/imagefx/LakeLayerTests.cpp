@@ -142,16 +142,12 @@ TEST(LakeBump, TheMatrixTurnsWithTheRunningTime)
     EXPECT_NEAR(stalled.BumpMatrix().m11, std::cos(0.9f) * 0.04f, 1e-6f);
 }
 
-TEST(LakeLayer, TintAlphasAndMirrorSizeFromTheirRawValues)
+// The mirror copy's size is bounded where the copy is made (ImageQuad::LoadScaledCopy).
+TEST(LakeLayer, TintAlphasFromTheirRawValues)
 {
     FakeLake2D lake;
     EXPECT_FLOAT_EQ(lake.TintAlphaNear(), 0.248f);
     EXPECT_NEAR(lake.TintAlphaHorizon(), 0.10416f, 1e-6f);
-    EXPECT_EQ(lake.MirrorSide(), 256u);
-    lake.mirrorSize.value = 2;
-    EXPECT_EQ(lake.MirrorSide(), 512u);
-    lake.mirrorSize.value = 8;
-    EXPECT_EQ(lake.MirrorSide(), 0u) << "no copy larger than 16384 pixels";
     EXPECT_FALSE(lake.DrawsLake()) << "no picture without a device";
 }
 
