@@ -256,3 +256,59 @@ TEST(CentreDistortions, CentreOverATargetOrPictureWithoutSizeIsZero)
     EXPECT_EQ(onPicture[0], 0.0f) << "the default layer frame has no picture";
     EXPECT_EQ(onPicture[1], 0.0f);
 }
+
+// The records of the versions written today, laid out by hand from their tables, every field a
+// value of its own: a reader that takes two fields in the wrong order (and a writer that writes
+// them so) is caught, as a round trip would not catch it.
+TEST(CentreDistortions, EachFieldOfTheCurrentRecordsIsReadFromItsPlace)
+{
+    const auto expand = ReadAs<QN_ExpandFX>(CentredRecord(u"QN_ExpandFX", 2, [](OutArchive& a) {
+        a->WriteUInt(11); // A
+        a->WriteUInt(12); // B
+        a->WriteInt(4);   // mode
+    }));
+    ASSERT_TRUE(expand) << "expand: read out of step";
+    EXPECT_EQ(expand->amountA.value, 11u);
+    EXPECT_EQ(expand->amountB.value, 12u);
+    EXPECT_EQ(expand->mode.value, 4) << "version 2 keeps its mode";
+    EXPECT_EQ(expand->centre.value, D3DXVECTOR3(4, 5, 6));
+
+    const auto rings =
+        ReadAs<QN_RadialWaveFX>(CentredRecord(u"QN_RadialWaveFX", 3, [](OutArchive& a) {
+            a->WriteUInt(21); // amplitude
+            a->WriteUInt(22); // ring spacing
+            a->WriteUInt(23); // wavelength
+            a->WriteInt(1);   // direction
+        }));
+    ASSERT_TRUE(rings) << "radial wave: read out of step";
+    EXPECT_EQ(rings->amplitude.value, 21u);
+    EXPECT_EQ(rings->ringSpacing.value, 22u);
+    EXPECT_EQ(rings->wavelength.value, 23u);
+    EXPECT_EQ(rings->direction.value, 1);
+    EXPECT_EQ(rings->centre.value, D3DXVECTOR3(4, 5, 6));
+
+    const auto rotation =
+        ReadAs<QN_RotationFX>(CentredRecord(u"QN_RotationFX", 1, [](OutArchive& a) {
+            a->WriteUInt(31); // K
+            a->WriteUInt(32); // ellipse angle
+            a->WriteInt(33);  // reverse
+        }));
+    ASSERT_TRUE(rotation) << "rotation: read out of step";
+    EXPECT_EQ(rotation->ellipseRatio.value, 31u);
+    EXPECT_EQ(rotation->ellipseAngle.value, 32u);
+    EXPECT_EQ(rotation->reverse.value, 33);
+    EXPECT_EQ(rotation->centre.value, D3DXVECTOR3(4, 5, 6));
+
+    const auto bend = ReadAs<QN_BendFX>(CentredRecord(u"QN_BendFX", 2, [](OutArchive& a) {
+        a->WriteUInt(41); // A
+        a->WriteUInt(42); // B
+        a->WriteUInt(43); // bend
+        a->WriteInt(2);   // mode
+    }));
+    ASSERT_TRUE(bend) << "bend: read out of step";
+    EXPECT_EQ(bend->angleA.value, 41u);
+    EXPECT_EQ(bend->angleB.value, 42u);
+    EXPECT_EQ(bend->bend.value, 43u);
+    EXPECT_EQ(bend->mode.value, 2) << "version 2 keeps its mode";
+    EXPECT_EQ(bend->centre.value, D3DXVECTOR3(4, 5, 6));
+}

@@ -315,3 +315,65 @@ TEST(BackgroundCopy, RecordReadByClassNameKeepsTheRectangleAndFlags)
     EXPECT_NEAR((*offset)[0], -0.1f, kTolerance);
     EXPECT_NEAR((*offset)[1], 1.25f, kTolerance);
 }
+
+namespace
+{
+// A record of the class laid out by hand: its header, its own fields, then the base's record
+// (of a default effect), then the sentinel.
+template <class WriteFields>
+std::vector<uint8_t> HandRecord(const char16_t* className, WriteFields fields)
+{
+    return Written([&](OutArchive& archive) {
+        archive.WriteRecordHeader(className, 1);
+        fields(archive);
+        QN_BackgroundCopy base;
+        base.QN_FX_Constructor::Write(archive);
+        archive->WriteInt(kSentinel);
+    });
+}
+} // namespace
+
+// The records laid out by hand from their tables, every field a value of its own: a reader that
+// takes two fields in the wrong order (and a writer that writes them so) is caught.
+TEST(PatternBrush, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    const auto brush = ReadAs<QN_PatternBrush>(HandRecord(u"QN_PatternBrush", [](OutArchive& a) {
+        a->WriteWString(u"C:\\Test\\tile.png");
+        a->WriteInt64(81);
+        a->WriteInt(1);   // mirror vertically
+        a->WriteInt(0);   // mirror horizontally
+        a->WriteUInt(83); // angle
+        a->WriteUInt(84); // size
+        a->WriteUInt(85); // offset x
+        a->WriteUInt(86); // offset y
+    }));
+    ASSERT_TRUE(brush) << "read out of step";
+    EXPECT_EQ(brush->patternLink.Value().path, u"C:\\Test\\tile.png");
+    EXPECT_EQ(brush->patternLink.Value().stamp, 81);
+    EXPECT_EQ(brush->mirrorVertically.value, 1);
+    EXPECT_EQ(brush->mirrorHorizontally.value, 0);
+    EXPECT_EQ(brush->angle.value, 83u);
+    EXPECT_EQ(brush->size.value, 84u);
+    EXPECT_EQ(brush->offsetX.value, 85u);
+    EXPECT_EQ(brush->offsetY.value, 86u);
+}
+
+TEST(BackgroundCopy, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    const auto copy = ReadAs<QN_BackgroundCopy>(HandRecord(u"QN_BackgroundCopy", [](OutArchive& a) {
+        for (int value : {91, 92, 93, 94, -95, 96}) // x-min, x-max, y-min, y-max, shift x, y
+            a->WriteInt(value);
+        a->WriteInt(0); // vertical flag
+        a->WriteInt(1); // horizontal flag
+    }));
+    ASSERT_TRUE(copy) << "read out of step";
+    const MediaRectangle& r = copy->rectangle;
+    EXPECT_EQ(r.left.value, 91);
+    EXPECT_EQ(r.right.value, 92);
+    EXPECT_EQ(r.top.value, 93);
+    EXPECT_EQ(r.bottom.value, 94);
+    EXPECT_EQ(r.firstExtra.value, -95) << "the shift x";
+    EXPECT_EQ(r.secondExtra.value, 96) << "the shift y";
+    EXPECT_EQ(copy->verticalFlag.value, 0);
+    EXPECT_EQ(copy->horizontalFlag.value, 1);
+}

@@ -22,6 +22,22 @@ void RunToAQuarter(QN_FX_Constructor& effect)
     effect.AdvanceTime(0.1f);
 }
 
+// The record of a direction-based effect: its own header and fields, then the direction's
+// record (amount raw 13, angle 14).
+template <class WriteFields>
+std::vector<uint8_t> DirectedRecord(const char16_t* className, int version, WriteFields fields)
+{
+    return Written([&](OutArchive& archive) {
+        archive.WriteRecordHeader(className, version);
+        fields(archive);
+        QN_WaterfallFX base;
+        base.amount.SetValue(13);
+        base.angle.SetValue(14);
+        base.QN_DirectionBased::Write(archive);
+        archive->WriteInt(kSentinel);
+    });
+}
+
 QN_WaterfallFX Waterfall(unsigned int layers)
 {
     QN_WaterfallFX waterfall;
@@ -191,4 +207,72 @@ TEST(Cloud, DriftsAgainstItsDirection)
     const std::array<float, 2> velocity = cloud.Velocity();
     EXPECT_NEAR(velocity[0], 0.0f, 1e-7);
     EXPECT_NEAR(velocity[1], 0.0125f, 1e-7) << "(-dx T, -dy T)";
+}
+
+// The waterfall's record laid out by hand from its table, every field a value of its own.
+TEST(Waterfall, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    const auto waterfall =
+        ReadAs<QN_WaterfallFX>(DirectedRecord(u"QN_WaterfallFX", 1, [](OutArchive& a) {
+            a->WriteUInt(51);                        // translucency factor
+            a->WriteUInt(4);                         // layer count
+            a->WriteUInt(53);                        // noise amplitude
+            a->WriteUInt(54);                        // fourth value
+            a->WriteUInt(55);                        // threshold
+            a->WriteWString(u"C:\\Test\\noise.png"); // noise map
+            a->WriteInt64(56);
+            a->WriteInt(0x00575859); // base colour
+            a->WriteInt(1);          // drawing switch
+        }));
+    ASSERT_TRUE(waterfall) << "read out of step";
+    EXPECT_EQ(waterfall->translucencyFactor.value, 51u);
+    EXPECT_EQ(waterfall->layerCount.value, 4u);
+    EXPECT_EQ(waterfall->noiseAmplitude.value, 53u);
+    EXPECT_EQ(waterfall->fourthValue.value, 54u);
+    EXPECT_EQ(waterfall->threshold.value, 55u);
+    EXPECT_EQ(waterfall->noiseLink.Value().path, u"C:\\Test\\noise.png");
+    EXPECT_EQ(waterfall->noiseLink.Value().stamp, 56);
+    EXPECT_EQ(waterfall->baseColour.value, 0x00575859u);
+    EXPECT_EQ(waterfall->drawingSwitch.value, 1);
+    EXPECT_EQ(waterfall->amount.value, 13u) << "the direction's record";
+    EXPECT_EQ(waterfall->angle.value, 14u);
+}
+
+// The cloud's record laid out by hand from its table, its transform's six fields among them.
+TEST(Cloud, EachFieldOfTheRecordAndItsTransformIsReadFromItsPlace)
+{
+    const auto cloud = ReadAs<QN_CloudFX>(DirectedRecord(u"QN_CloudFX", 1, [](OutArchive& a) {
+        a->WriteInt(0x00616263); // first colour
+        a->WriteInt(0x00646566); // second colour
+        a->WriteWString(u"C:\\Test\\clouds.png");
+        a->WriteInt64(67);
+        a->WriteWString(u"C:\\Test\\second.png");
+        a->WriteInt64(68);
+        a->WriteUInt(69); // threshold
+        a->WriteUInt(70); // density
+        a->WriteUInt(71); // transform a
+        a->WriteUInt(72); // b
+        a->WriteUInt(73); // c
+        a->WriteInt(1);   // flip
+        a->WriteUInt(75); // d
+        a->WriteUInt(76); // e
+    }));
+    ASSERT_TRUE(cloud) << "read out of step";
+    EXPECT_EQ(cloud->firstColour.value, 0x00616263u);
+    EXPECT_EQ(cloud->secondColour.value, 0x00646566u);
+    EXPECT_EQ(cloud->cloudLink.Value().path, u"C:\\Test\\clouds.png");
+    EXPECT_EQ(cloud->cloudLink.Value().stamp, 67);
+    EXPECT_EQ(cloud->secondLink.Value().path, u"C:\\Test\\second.png");
+    EXPECT_EQ(cloud->secondLink.Value().stamp, 68);
+    EXPECT_EQ(cloud->threshold.value, 69u);
+    EXPECT_EQ(cloud->density.value, 70u);
+    const CloudTransformParams& t = cloud->transform;
+    EXPECT_EQ(t.a.value, 71u);
+    EXPECT_EQ(t.b.value, 72u);
+    EXPECT_EQ(t.c.value, 73u);
+    EXPECT_EQ(t.flip.value, 1);
+    EXPECT_EQ(t.d.value, 75u);
+    EXPECT_EQ(t.e.value, 76u);
+    EXPECT_EQ(cloud->amount.value, 13u) << "the direction's record";
+    EXPECT_EQ(cloud->angle.value, 14u);
 }

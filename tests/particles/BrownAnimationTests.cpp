@@ -379,3 +379,32 @@ TEST(QVI_BrownAnimation, TheRegistryReadsTheRecordWhateverItsVersion)
         EXPECT_EQ(system->renderBlock.particleSize.value, 100u) << "version " << version;
     }
 }
+
+// The record laid out by hand from its table, every field a value of its own.
+TEST(QVI_BrownAnimation, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_BrownAnimation", 1);
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteUInt(121); // population
+    s.WriteUInt(122); // walk speed
+    s.WriteUInt(123); // turn rate
+    s.WriteUInt(124); // turn time
+    for (int i = 0; i < 12; ++i)
+        s.WriteFloat(125.0f + i);                              // the box's four corners
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive); // the systems' base record
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* wanderers = dynamic_cast<const QVI_BrownAnimation*>(object.get());
+    ASSERT_NE(wanderers, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(wanderers->population.value, 121u);
+    EXPECT_EQ(wanderers->walkSpeed.value, 122u);
+    EXPECT_EQ(wanderers->turnRate.value, 123u);
+    EXPECT_EQ(wanderers->turnTime.value, 124u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(wanderers->box.area.corners[i].value,
+                  D3DXVECTOR3(125.0f + 3 * i, 126.0f + 3 * i, 127.0f + 3 * i))
+            << "corner " << i;
+}

@@ -469,3 +469,63 @@ TEST(QVI_ParticleTrace, TheRegistryReadsTheRecordAsWritten)
     EXPECT_FLOAT_EQ(trace->particleSpeed.Result(), 30.0f);
     EXPECT_EQ(trace->GetPreWarmSeconds(), 0.0f);
 }
+
+// The records laid out by hand from their tables (no control points), every field a value of
+// its own: a reader that takes two fields in the wrong order is caught.
+TEST(QVI_ParticlePath, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_ParticlePath", 1);
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteInt(0);                                             // control points
+    s.WriteUInt(131);                                          // emission rate
+    s.WriteUInt(132);                                          // travel speed
+    s.WriteUInt(133);                                          // speed jitter
+    s.WriteUInt(134);                                          // path width
+    s.WriteInt(2);                                             // wave kind
+    s.WriteUInt(136);                                          // wave frequency
+    s.WriteUInt(137);                                          // wave start level
+    s.WriteUInt(138);                                          // wave end level
+    s.WriteUInt(139);                                          // wave in end
+    s.WriteUInt(140);                                          // wave out start
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive); // the systems' base record
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* path = dynamic_cast<const QVI_ParticlePath*>(object.get());
+    ASSERT_NE(path, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(path->emission.rate.value, 131u);
+    EXPECT_EQ(path->travelSpeed.value, 132u);
+    EXPECT_EQ(path->speedJitter.value, 133u);
+    EXPECT_EQ(path->pathWidth.value, 134u);
+    EXPECT_EQ(path->waveKind.value, 2);
+    EXPECT_EQ(path->waveFrequency.value, 136u);
+    EXPECT_EQ(path->waveStartLevel.value, 137u);
+    EXPECT_EQ(path->waveEndLevel.value, 138u);
+    EXPECT_EQ(path->waveInEnd.value, 139u);
+    EXPECT_EQ(path->waveOutStart.value, 140u);
+}
+
+TEST(QVI_ParticleTrace, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_ParticleTrace", 1);
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteInt(0);                                             // control points
+    s.WriteUInt(141);                                          // trace count
+    s.WriteUInt(142);                                          // particle lifetime
+    s.WriteUInt(143);                                          // scatter radius
+    s.WriteUInt(144);                                          // particle speed
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive); // the systems' base record
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* trace = dynamic_cast<const QVI_ParticleTrace*>(object.get());
+    ASSERT_NE(trace, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(trace->traceCount.value, 141u);
+    EXPECT_EQ(trace->particleLifetime.value, 142u);
+    EXPECT_EQ(trace->scatterRadius.value, 143u);
+    EXPECT_EQ(trace->particleSpeed.value, 144u);
+}

@@ -193,3 +193,42 @@ TEST(QVI_VortexPtclSys, TheRegistryReadsTheRecordAsWritten)
     EXPECT_EQ(vortex->armTurnReverse.value, 1);
     EXPECT_EQ(vortex->reach.value, 400u);
 }
+
+// The record laid out by hand from its table, every field a value of its own: a reader that takes
+// two fields in the wrong order (and a writer that writes them so) is caught.
+TEST(QVI_VortexPtclSys, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_VortexPtclSys", 1);
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteUInt(101); // emission rate
+    for (float c : {102.0f, 103.0f, 104.0f})
+        s.WriteFloat(c);                                       // centre
+    s.WriteUInt(105);                                          // radial speed
+    s.WriteUInt(106);                                          // swirl
+    s.WriteInt(1);                                             // swirl reverse
+    s.WriteUInt(108);                                          // arm direction
+    s.WriteUInt(109);                                          // arm spread
+    s.WriteUInt(4);                                            // arms
+    s.WriteUInt(111);                                          // arm turn
+    s.WriteInt(1);                                             // arm turn reverse
+    s.WriteUInt(113);                                          // reach
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive); // the systems' base record
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* vortex = dynamic_cast<const QVI_VortexPtclSys*>(object.get());
+    ASSERT_NE(vortex, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(vortex->emission.rate.value, 101u);
+    EXPECT_EQ(vortex->centre.point.value, D3DXVECTOR3(102, 103, 104));
+    EXPECT_EQ(vortex->radialSpeed.value, 105u);
+    EXPECT_EQ(vortex->swirl.value, 106u);
+    EXPECT_EQ(vortex->swirlReverse.value, 1);
+    EXPECT_EQ(vortex->arm.value, 108u);
+    EXPECT_EQ(vortex->arm.spread.value, 109u);
+    EXPECT_EQ(vortex->arms.value, 4u);
+    EXPECT_EQ(vortex->armTurn.value, 111u);
+    EXPECT_EQ(vortex->armTurnReverse.value, 1);
+    EXPECT_EQ(vortex->reach.value, 113u);
+}
