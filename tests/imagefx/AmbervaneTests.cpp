@@ -48,6 +48,31 @@ TEST(Ambervane, RecordsRoundTripByClassName)
     ExpectRoundTrip(vortical, "vortical");
 }
 
+// The vortical record laid out by hand from its tables, its own fields and the centre's, every
+// field a value of its own: a reader that takes two of them in the wrong order (and a writer
+// that writes them so) is caught, as the round trip above would not catch it.
+TEST(Ambervane, EachFieldOfTheVorticalRecordIsReadFromItsPlace)
+{
+    const auto vortical = ReadAs<QN_AmbervaneVortical>(Written([](OutArchive& archive) {
+        archive.WriteRecordHeader(u"QN_AmbervaneVortical", 1);
+        archive->WriteUInt(11); // ellipse deformation
+        archive->WriteUInt(12); // frame angle
+        archive->WriteInt(13);  // sign
+        archive->WriteUInt(14); // amplitude
+        archive.WriteRecordHeader(u"QN_CentralBased", 1);
+        for (float c : {15.0f, 16.0f, 17.0f})
+            archive->WriteFloat(c); // centre
+        CentreEffect().QN_FX_Constructor::Write(archive);
+        archive->WriteInt(kSentinel);
+    }));
+    ASSERT_TRUE(vortical) << "read out of step";
+    EXPECT_EQ(vortical->ellipseDeformation.value, 11u);
+    EXPECT_EQ(vortical->frameAngle.value, 12u);
+    EXPECT_EQ(vortical->sign.value, 13);
+    EXPECT_EQ(vortical->amplitude.value, 14u);
+    EXPECT_EQ(vortical->centre.value, D3DXVECTOR3(15, 16, 17));
+}
+
 // The linear effect's record holds no fields of its own: its factory reads the direction
 // base's header and record directly after the class's own header.
 TEST(Ambervane, LinearRecordIsTheDirectionRecordUnderItsName)

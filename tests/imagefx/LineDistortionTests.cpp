@@ -58,6 +58,31 @@ TEST(LineDistortions, RecordsRoundTripByClassName)
     ExpectRoundTrip(stretch, "stretch");
 }
 
+// The stretch's record laid out by hand from its tables, its own fields and the line base's, every
+// field a value of its own: a reader that takes two of them in the wrong order (and a writer that
+// writes them so) is caught, as the round trip above would not catch it.
+TEST(LineDistortions, EachFieldOfTheStretchRecordIsReadFromItsPlace)
+{
+    const auto stretch = ReadAs<QN_StretchFX>(Written([](OutArchive& archive) {
+        archive.WriteRecordHeader(u"QN_StretchFX", 1);
+        archive->WriteInt(3);   // mode
+        archive->WriteUInt(12); // A
+        archive->WriteUInt(13); // B
+        archive.WriteRecordHeader(u"QN_LineBased", 1);
+        archive->WriteUInt(14); // angle of the axes
+        for (float c : {15.0f, 16.0f, 17.0f})
+            archive->WriteFloat(c); // centre
+        LineEffect().QN_FX_Constructor::Write(archive);
+        archive->WriteInt(kSentinel);
+    }));
+    ASSERT_TRUE(stretch) << "read out of step";
+    EXPECT_EQ(stretch->mode.value, 3);
+    EXPECT_EQ(stretch->amountA.value, 12u);
+    EXPECT_EQ(stretch->amountB.value, 13u);
+    EXPECT_EQ(stretch->axes.value, 14u);
+    EXPECT_EQ(stretch->centre.value, D3DXVECTOR3(15, 16, 17));
+}
+
 TEST(LineDistortions, DefaultsOfNewEffects)
 {
     const QN_PerspectiveFX perspective;

@@ -265,6 +265,71 @@ TEST(GeneratorRecord, Version1AnimationsKeepTheirAnimationSpeed)
     EXPECT_EQ(path.animationSpeed.Result(), 1.0f);
 }
 
+// The animations' current records laid out by hand from their tables, every own field a value of
+// its own: a reader that takes two of them in the wrong order (and a writer that writes them so)
+// is caught, which the round trip above cannot see.
+TEST(GeneratorRecord, EachFieldOfTheAnimationsCurrentRecordsIsReadFromItsPlace)
+{
+    Bytes rectangle = Bytes().Header(u"QN_SingleRectGN", 2);
+    for (int i = 0; i < 12; ++i)
+        rectangle.F32(static_cast<float>(i));
+    rectangle.Append(StaticGeneratorRecord());
+    QN_StaticAnimation still;
+    ASSERT_TRUE(ReadRecordInto(
+        Bytes().Header(u"QN_StaticAnimation", 1).U32(101).I32(2).Append(rectangle), still));
+    EXPECT_EQ(still.animationSpeed.value, 101u);
+    EXPECT_EQ(still.reverse.value, 2);
+    EXPECT_EQ(still.rectangle.corners[3].value, D3DXVECTOR3(9, 10, 11)) << "the base out of step";
+
+    Bytes region = Bytes().Header(u"QN_ParticleRctRgnGenerator", 1);
+    for (int i = 0; i < 12; ++i)
+        region.F32(static_cast<float>(i));
+    region.Append(TexGeneratorRecord(1));
+    QN_BrownAnimation brown;
+    ASSERT_TRUE(ReadRecordInto(Bytes()
+                                   .Header(u"QN_BrownAnimation", 2)
+                                   .U32(101) // count
+                                   .U32(102) // size
+                                   .U32(103) // motion scale
+                                   .U32(104) // change period
+                                   .U32(105) // steer time
+                                   .U32(106) // animation speed
+                                   .Append(region),
+                               brown));
+    EXPECT_EQ(brown.count.value, 101u);
+    EXPECT_EQ(brown.pictureScale.value, 102u);
+    EXPECT_EQ(brown.motionScale.value, 103u);
+    EXPECT_EQ(brown.changePeriod.value, 104u);
+    EXPECT_EQ(brown.steerTime.value, 105u);
+    EXPECT_EQ(brown.animationSpeed.value, 106u);
+
+    QN_PathAnimtion path;
+    ASSERT_TRUE(ReadRecordInto(Bytes()
+                                   .Header(u"QN_PathAnimtion", 2)
+                                   .U32(101) // path speed
+                                   .U32(102) // size
+                                   .I32(3)   // orientation
+                                   .I32(4)   // vertical mirror
+                                   .I32(5)   // horizontal mirror
+                                   .U32(106) // animation speed
+                                   .Append(Bytes()
+                                               .Header(u"QN_PathGenerator", 1)
+                                               .I32(1)
+                                               .F32(107)
+                                               .F32(108)
+                                               .F32(109)
+                                               .Append(TexGeneratorRecord(1))),
+                               path));
+    EXPECT_EQ(path.pathSpeed.value, 101u);
+    EXPECT_EQ(path.pictureScale.value, 102u);
+    EXPECT_EQ(path.orientation.value, 3);
+    EXPECT_EQ(path.pathVerticalMirror.value, 4);
+    EXPECT_EQ(path.pathHorizontalMirror.value, 5);
+    EXPECT_EQ(path.animationSpeed.value, 106u);
+    ASSERT_EQ(path.path.PointCount(), 1);
+    EXPECT_EQ(path.path.Points()[0]->value, D3DXVECTOR3(107, 108, 109));
+}
+
 TEST(GeneratorRecord, TheAnimationsAreReadByTheirClassNames)
 {
     QN_StaticAnimation still;

@@ -25,7 +25,8 @@ struct BodyFields
     qvi_string effectPath = u"common_res.dll";
     int64_t effectStamp = 185;
     uint32_t animationSpeed = 3, particleSize = 12, transparency = 40;
-    int32_t animationMode = 1, verticalMirror = 1, horizontalMirror = 1;
+    // The three texture flags, each a value of its own so that a swap of two shows.
+    int32_t animationMode = 2, verticalMirror = 3, horizontalMirror = 4;
     int32_t colour = 0x123456;
     uint32_t fades[4] = {11, 60, 12, 70};
     uint32_t sizeJitter = 5, opacityJitter = 6, spinSpeed = 20, spinJitter = 7;
@@ -124,18 +125,29 @@ TEST(ParticleRenderBlock, ReadsTheFieldsEachVersionCarries)
         EXPECT_EQ(block.pictures.value.number, version >= 7 ? 9 : 0);
         EXPECT_EQ(block.effectLink.Stamp(), f.effectStamp);
         EXPECT_EQ(block.animationSpeed.value, f.animationSpeed);
+        EXPECT_EQ(block.animationMode.value, f.animationMode);
+        EXPECT_EQ(block.verticalMirror.value, f.verticalMirror);
         EXPECT_EQ(block.horizontalMirror.value, f.horizontalMirror);
         EXPECT_EQ(block.particleSize.value, f.particleSize);
         EXPECT_EQ(block.colour.colour.value, static_cast<COLORREF>(f.colour));
         EXPECT_EQ(block.colour.transparency.value, f.transparency);
 
         const bool fades = version >= 2;
+        EXPECT_EQ(block.sizeFadeIn.value, fades ? f.fades[0] : 0u);
         EXPECT_EQ(block.sizeFadeOutStart.value, fades ? f.fades[1] : 100u);
+        EXPECT_EQ(block.opacityFadeIn.value, fades ? f.fades[2] : 0u);
         EXPECT_EQ(block.opacityFadeOutStart.value, fades ? f.fades[3] : 100u);
+        EXPECT_EQ(block.sizeJitter.value, fades ? f.sizeJitter : 0u);
+        EXPECT_EQ(block.opacityJitter.value, fades ? f.opacityJitter : 0u);
         EXPECT_EQ(block.spinDirection.value, fades ? f.spinDirection : 0);
         EXPECT_EQ(block.spinSpeed.value, fades ? f.spinSpeed : 0u);
+        EXPECT_EQ(block.spinJitter.value, fades ? f.spinJitter : 0u);
         EXPECT_EQ(block.blendMode.value, fades ? f.blendMode : 0);
-        EXPECT_EQ(block.endOpacity.value, version >= 3 ? f.startEnd[3] : 0u);
+        const bool startEnd = version >= 3;
+        EXPECT_EQ(block.startSize.value, startEnd ? f.startEnd[0] : 0u);
+        EXPECT_EQ(block.endSize.value, startEnd ? f.startEnd[1] : 0u);
+        EXPECT_EQ(block.startOpacity.value, startEnd ? f.startEnd[2] : 0u);
+        EXPECT_EQ(block.endOpacity.value, startEnd ? f.startEnd[3] : 0u);
 
         // Before the angle fields the quads spin exactly when there is a spin speed
         // (raw 20).

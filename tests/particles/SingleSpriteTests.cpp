@@ -275,3 +275,58 @@ TEST(QVI_SigleObjectPath, TheRegistryReadsTheRecordAsWritten)
     ASSERT_EQ(read->path.PointCount(), 2);
     EXPECT_EQ(read->renderBlock.particleSize.value, 50u);
 }
+
+// The records laid out by hand from their tables, every field a value of its own, down to the
+// systems' base record: a reader that takes two fields in the wrong order, or a base record's
+// fields in place of its own, is caught.
+TEST(QVI_StaticObject, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_StaticObject", 1);
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteUInt(101); // rotation speed
+    s.WriteInt(2);    // reverse
+    w.archive.WriteRecordHeader(u"QVI_SingleParticle", 1);
+    for (int i = 0; i < 12; ++i)
+        s.WriteFloat(103.0f + i); // rectangle: four corners of x, y, z
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive);
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* read = dynamic_cast<const QVI_StaticObject*>(object.get());
+    ASSERT_NE(read, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(read->rotationSpeed.value, 101u);
+    EXPECT_EQ(read->reverse.value, 2);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const float first = 103.0f + 3 * corner;
+        EXPECT_EQ(read->rectangle.corners[corner].value, D3DXVECTOR3(first, first + 1, first + 2))
+            << "corner " << corner;
+    }
+}
+
+TEST(QVI_SigleObjectPath, EachFieldOfTheRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_SigleObjectPath", 1);
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteUInt(101); // path speed
+    s.WriteInt(3);    // orientation
+    w.archive.WriteRecordHeader(u"QVI_ParticlePathCtrl", 1);
+    s.WriteInt(2); // points
+    for (int i = 0; i < 6; ++i)
+        s.WriteFloat(103.0f + i);
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive);
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* read = dynamic_cast<const QVI_SigleObjectPath*>(object.get());
+    ASSERT_NE(read, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    EXPECT_EQ(read->pathSpeed.value, 101u);
+    EXPECT_EQ(read->orientation.value, 3);
+    ASSERT_EQ(read->path.PointCount(), 2);
+    EXPECT_EQ(read->path.Points()[0]->value, D3DXVECTOR3(103, 104, 105));
+    EXPECT_EQ(read->path.Points()[1]->value, D3DXVECTOR3(106, 107, 108));
+}

@@ -239,6 +239,51 @@ TEST(QVI_SplashPtclSys, TheRegistryReadsTheCurrentRecordsAsWritten)
     EXPECT_EQ(splash->velocity.spread.value, 40u);
 }
 
+// The current record laid out by hand from its table, every field a value of its own: a reader
+// that takes two fields of the tail (lifetime, velocity sector, speed) in the wrong order is caught.
+TEST(QVI_SplashPtclSys, EachFieldOfTheCurrentRecordIsReadFromItsPlace)
+{
+    Writer w;
+    w.archive.WriteRecordHeader(u"QVI_SplashPtclSys", 2);
+    QN_IOF_Virtual& s = w.stream;
+    for (int i = 0; i < 12; ++i)
+        s.WriteFloat(101.0f + i); // spawn rectangle: four corners of x, y, z
+    for (float c : {113.0f, 114.0f, 115.0f})
+        s.WriteFloat(c);                                       // ring point
+    s.WriteUInt(116);                                          // ring radius
+    s.WriteUInt(117);                                          // ring direction
+    s.WriteUInt(118);                                          // ring spread
+    s.WriteInt(2);                                             // use ring
+    s.WriteUInt(120);                                          // total
+    s.WriteUInt(121);                                          // lifetime, 1/100 s
+    s.WriteUInt(122);                                          // velocity direction
+    s.WriteUInt(123);                                          // velocity spread
+    s.WriteUInt(124);                                          // speed
+    CountingSystem().QVI_ParticleSystemCtrl::Write(w.archive); // the systems' base record
+
+    Reader reader(w.Bytes());
+    const std::unique_ptr<QN_ABObj_Constructor> object = reader.archive.ReadObjectByClassName();
+    const auto* splash = dynamic_cast<const QVI_SplashPtclSys*>(object.get());
+    ASSERT_NE(splash, nullptr) << "read out of step";
+    EXPECT_EQ(reader.Remaining(), 0u);
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const float first = 101.0f + 3 * corner;
+        EXPECT_EQ(splash->area.area.corners[corner].value, D3DXVECTOR3(first, first + 1, first + 2))
+            << "corner " << corner;
+    }
+    EXPECT_EQ(splash->ring.point.value, D3DXVECTOR3(113, 114, 115));
+    EXPECT_EQ(splash->ring.radius.value, 116u);
+    EXPECT_EQ(splash->ring.sector.value, 117u);
+    EXPECT_EQ(splash->ring.sector.spread.value, 118u);
+    EXPECT_EQ(splash->useRing.value, 2);
+    EXPECT_EQ(splash->total.value, 120u);
+    EXPECT_EQ(splash->lifetime.value, 121u);
+    EXPECT_EQ(splash->velocity.value, 122u);
+    EXPECT_EQ(splash->velocity.spread.value, 123u);
+    EXPECT_EQ(splash->startSpeed.value, 124u);
+}
+
 TEST(QVI_SprayPtclSys, ReadsTheLegacyBody)
 {
     Writer w;

@@ -18,7 +18,7 @@ struct LegacyFields
     int version;
     std::vector<int> shapes; // one index for versions 1-2, the list for 3-4
     uint32_t transparency = 30;
-    int flags[3] = {1, 1, 1};
+    int flags[3] = {2, 3, 4}; // animation mode, vertical mirror, horizontal mirror
     uint32_t speed = 250;
 };
 
@@ -112,21 +112,22 @@ TEST(QVI_ParticleSystemCtrl, LegacyRecordsFillTheRenderBlockByVersion)
     {
         const char* fault;
         int version;
-        int flags;
+        bool flags;
         unsigned int speed;
     } cases[] = {
-        {"version 1 carries no texture flags: they stay 0", 1, 0, 100},
-        {"version 3 carries no speed: it stays at raw 100", 3, 1, 100},
-        {"version 4 carries the speed", 4, 1, 250},
+        {"version 1 carries no texture flags: they stay 0", 1, false, 100},
+        {"version 3 carries no speed: it stays at raw 100", 3, true, 100},
+        {"version 4 carries the speed", 4, true, 250},
     };
+    const LegacyFields written{0, {0}};
     for (const auto& c : cases)
     {
         CountingSystem system;
         ASSERT_TRUE(ReadInto(system, LegacyRecord({c.version, {0}}), c.version).ok) << c.fault;
         const ParticleRenderBlock& block = system.renderBlock;
-        EXPECT_EQ(block.animationMode.value, c.flags) << c.fault;
-        EXPECT_EQ(block.verticalMirror.value, c.flags) << c.fault;
-        EXPECT_EQ(block.horizontalMirror.value, c.flags) << c.fault;
+        EXPECT_EQ(block.animationMode.value, c.flags ? written.flags[0] : 0) << c.fault;
+        EXPECT_EQ(block.verticalMirror.value, c.flags ? written.flags[1] : 0) << c.fault;
+        EXPECT_EQ(block.horizontalMirror.value, c.flags ? written.flags[2] : 0) << c.fault;
         EXPECT_EQ(system.speed.value, c.speed) << c.fault;
         ASSERT_EQ(block.pictures.value.links.size(), 1u) << c.fault;
         EXPECT_EQ(block.effectLink.Stamp(), 185) << c.fault;
@@ -136,6 +137,72 @@ TEST(QVI_ParticleSystemCtrl, LegacyRecordsFillTheRenderBlockByVersion)
         EXPECT_EQ(block.colour.transparency.value, 30u) << c.fault;
         EXPECT_EQ(block.orientation.value, 0) << c.fault << ": the legacy layout has no angles";
     }
+}
+
+// The current header laid out by hand from its table, every field a value of its own. The body
+// is of render-block version 3, not the record's 5 nor the 7 written today: the reader must take
+// the body's layout from its own field.
+TEST(QVI_ParticleSystemCtrl, EachFieldOfTheCurrentHeaderIsReadFromItsPlace)
+{
+    Writer w;
+    QN_IOF_Virtual& s = w.stream;
+    s.WriteInt(3);            // render-block version
+    s.WriteWString(u"Bubble"); // shape name
+    s.WriteInt(1);            // picture links
+    s.WriteWString(u"C:\\dot.png");
+    s.WriteInt64(5);
+    s.WriteWString(u"common_res.dll"); // effect link
+    s.WriteInt64(185);
+    s.WriteUInt(7); // animation speed
+    for (int flag : {2, 3, 4})
+        s.WriteInt(flag); // animation mode, vertical mirror, horizontal mirror
+    s.WriteUInt(16);      // particle size
+    s.WriteInt(0x336699); // colour
+    s.WriteUInt(30);      // transparency
+    for (uint32_t value : {11u, 61u, 12u, 62u, 13u, 14u})
+        s.WriteUInt(value); // four fades, size and opacity jitters
+    s.WriteInt(1);          // spin direction
+    s.WriteUInt(15);        // spin speed
+    s.WriteUInt(17);        // spin jitter
+    s.WriteInt(1);          // blend mode
+    for (uint32_t value : {21u, 22u, 23u, 24u})
+        s.WriteUInt(value); // start and end sizes and opacities
+    s.WriteUInt(250);       // speed
+    WriteDefaultBaseRecord(w.archive);
+
+    CountingSystem system;
+    const ReadResult read = ReadInto(system, w.Bytes(), 5);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.remaining, 1u) << "the reader did not stop at the end";
+    const ParticleRenderBlock& block = system.renderBlock;
+    EXPECT_EQ(block.shapeName.value, u"Bubble");
+    ASSERT_EQ(block.pictures.value.links.size(), 1u);
+    EXPECT_EQ(block.pictures.value.links[0].Stamp(), 5);
+    EXPECT_EQ(block.effectLink.Stamp(), 185);
+    EXPECT_EQ(block.animationSpeed.value, 7u);
+    EXPECT_EQ(block.animationMode.value, 2);
+    EXPECT_EQ(block.verticalMirror.value, 3);
+    EXPECT_EQ(block.horizontalMirror.value, 4);
+    EXPECT_EQ(block.particleSize.value, 16u);
+    EXPECT_EQ(block.colour.colour.value, 0x336699u);
+    EXPECT_EQ(block.colour.transparency.value, 30u);
+    EXPECT_EQ(block.sizeFadeIn.value, 11u);
+    EXPECT_EQ(block.sizeFadeOutStart.value, 61u);
+    EXPECT_EQ(block.opacityFadeIn.value, 12u);
+    EXPECT_EQ(block.opacityFadeOutStart.value, 62u);
+    EXPECT_EQ(block.sizeJitter.value, 13u);
+    EXPECT_EQ(block.opacityJitter.value, 14u);
+    EXPECT_EQ(block.spinDirection.value, 1);
+    EXPECT_EQ(block.spinSpeed.value, 15u);
+    EXPECT_EQ(block.spinJitter.value, 17u);
+    EXPECT_EQ(block.blendMode.value, 1);
+    EXPECT_EQ(block.startSize.value, 21u);
+    EXPECT_EQ(block.endSize.value, 22u);
+    EXPECT_EQ(block.startOpacity.value, 23u);
+    EXPECT_EQ(block.endOpacity.value, 24u);
+    EXPECT_EQ(block.orientation.value, 2) << "a version-3 body spins when it has a spin speed";
+    EXPECT_EQ(block.glowMode.value, 0) << "a version-3 body carries no glow";
+    EXPECT_EQ(system.speed.value, 250u);
 }
 
 TEST(QVI_ParticleSystemCtrl, ACurrentRecordReadsWhatWasWritten)
