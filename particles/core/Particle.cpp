@@ -189,6 +189,7 @@ QVI_ParticleList QVI_ParticleList::Batch()
     QVI_ParticleList batch;
     batch.m_storage = &OwnStorage();
     batch.m_storage->AddUser();
+    std::swap(batch.m_nodes, m_spare);
     return batch;
 }
 
@@ -197,6 +198,8 @@ void QVI_ParticleList::Take(QVI_ParticleList& other, iterator where)
     m_nodes.insert(where, std::make_move_iterator(other.m_nodes.begin()),
                    std::make_move_iterator(other.m_nodes.end()));
     other.m_nodes.clear();
+    if (other.m_nodes.capacity() > m_spare.capacity())
+        std::swap(other.m_nodes, m_spare);
 }
 
 void QVI_ParticleList::Update(float dt)

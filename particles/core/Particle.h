@@ -58,6 +58,15 @@ public:
                        : QN_SafePtr<InnerParticleRoutine>(new R(std::forward<Args>(args)...)));
         return static_cast<R&>(*m_routines.Back());
     }
+    // A new object of type T for the particle's routines to share, made in its list's storage
+    // when it has one (a particle a list made), else on the heap.
+    template <class T, class... Args>
+    QN_SafePtr<T> NewShared(Args&&... args)
+    {
+        ParticleStorage* storage = m_storage.storage;
+        return storage ? storage->Make<T>(std::forward<Args>(args)...)
+                       : QN_SafePtr<T>(new T(std::forward<Args>(args)...));
+    }
     // Resets the factors to 1, then runs the routines in order up to the first
     // that answers false. Answers whether every routine answered true.
     bool ApplyRoutines(float dt);
@@ -164,6 +173,9 @@ private:
     ParticleStorage& OwnStorage();
 
     Nodes m_nodes;
+    // The holder array the next batch takes, kept empty with the room of the last batch taken
+    // in, so that a steady step's births grow no array.
+    Nodes m_spare;
     // Made on the first particle; shared by the lists made from this one by Batch.
     ParticleStorage* m_storage = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "particles/core/Particle.h"
 
 #include <cmath>
+#include <utility>
 
 bool IPR_ConstantAge::Apply(float dt, QVI_Particle& particle)
 {
@@ -69,7 +70,12 @@ bool IPR_Harmonic::Apply(float dt, QVI_Particle& particle)
 }
 
 IPR_Perlin::IPR_Perlin(float frequency, float amplitude)
-    : FloatParamRoutine(kFactor), m_params(new PerlinNoiseParams)
+    : IPR_Perlin(frequency, amplitude, QN_SafePtr<PerlinNoiseParams>(new PerlinNoiseParams))
+{
+}
+
+IPR_Perlin::IPR_Perlin(float frequency, float amplitude, QN_SafePtr<PerlinNoiseParams> params)
+    : FloatParamRoutine(kFactor), m_params(std::move(params))
 {
     m_params->persistence = 0.5;
     m_params->frequency = frequency;

@@ -119,8 +119,11 @@ public:
     static constexpr int32_t kFactor = 4;
 
     // Noise of three octaves at the given frequency, with a seed drawn from the
-    // process-wide sequence (one draw).
+    // process-wide sequence (one draw), in a parameter block of its own on the heap.
     IPR_Perlin(float frequency, float amplitude);
+    // The same, written into the given block (one its particle made, so that a birth
+    // allocates nothing).
+    IPR_Perlin(float frequency, float amplitude, QN_SafePtr<PerlinNoiseParams> params);
     bool Apply(float dt, QVI_Particle& particle) override;
     const PerlinNoiseParams& Params() const { return *m_params; }
 

@@ -156,7 +156,8 @@ void QVI_ParticlePath::AttachSway(QVI_Particle& particle) const
     if (waveKind.value != kSineWave)
     {
         particle.LateralFraction() = kNoiseLateral;
-        particle.AddNewRoutine<IPR_Perlin>(waveFrequency.Result(), kFullSway);
+        particle.AddNewRoutine<IPR_Perlin>(waveFrequency.Result(), kFullSway,
+                                           particle.NewShared<PerlinNoiseParams>());
         return;
     }
     particle.LateralFraction() = QuorrixRandUnit() - 0.5f;

@@ -111,6 +111,72 @@ TEST(ParticleStorage, BatchesShareTheStorageOfTheirList)
     EXPECT_EQ(list.SharedStorage()->LiveSlots(), 7);
 }
 
+TEST(ParticleStorage, EachStepsBirthsComeInTheArrayTheLastBirthsCameIn)
+{
+    // A steady show makes about as many particles each step as die: the births' holder array
+    // of one step is the room of the last, or every step would grow a new one.
+    QVI_ParticleList list;
+    const QVI_ParticleList::Holder* firstRoom = nullptr;
+    for (int step = 0; step < 6; ++step)
+    {
+        QVI_ParticleList born = list.Batch();
+        for (int i = 0; i < 40; ++i)
+            AddShortLife(born, 0.5f);
+        if (step == 0)
+            firstRoom = &*born.begin();
+        else
+            EXPECT_EQ(&*born.begin(), firstRoom) << "step " << step;
+        list.TakeAtBack(born);
+        EXPECT_EQ(list.Size(), 40u) << "step " << step;
+        list.Update(1.0f);
+        EXPECT_TRUE(list.Empty()) << "step " << step;
+    }
+}
+
+TEST(ParticleStorage, TakingBirthsInFrontKeepsTheirOrderAndTheArraysRoom)
+{
+    QVI_ParticleList list;
+    AddShortLife(list, 5.0f);
+    (*list.begin())->flags = 9;
+    QVI_ParticleList born = list.Batch();
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        AddShortLife(born, 5.0f);
+        (*std::prev(born.end()))->flags = i;
+    }
+    const QVI_ParticleList::Holder* room = &*born.begin();
+    list.TakeAtFront(born);
+    std::vector<uint32_t> names;
+    for (const QVI_ParticleList::Holder& particle : list)
+        names.push_back(particle->flags);
+    EXPECT_EQ(names, (std::vector<uint32_t>{0, 1, 2, 9}));
+    QVI_ParticleList next = list.Batch();
+    AddShortLife(next, 5.0f);
+    EXPECT_EQ(&*next.begin(), room);
+}
+
+TEST(ParticleStorage, ANoiseRoutinesParametersLiveBesideItsParticleAndStayShared)
+{
+    QVI_ParticleList list;
+    QVI_ParticleList::Holder particle = list.NewParticle();
+    QN_SafePtr<PerlinNoiseParams> block = particle->NewShared<PerlinNoiseParams>();
+    const PerlinNoiseParams* made = block.Get();
+    IPR_Perlin& noise = particle->AddNewRoutine<IPR_Perlin>(0.75f, 3.0f, block);
+    EXPECT_EQ(&noise.Params(), made) << "the routine shares the block it was given";
+    EXPECT_EQ(noise.Params().frequency, 0.75);
+    EXPECT_EQ(noise.Params().amplitude, 1.5);
+    EXPECT_EQ(list.SharedStorage()->LiveSlots(), 3) << "particle, routine and parameters";
+    block.Release();
+    particle->ClearRoutines();
+    EXPECT_EQ(list.SharedStorage()->LiveSlots(), 1) << "the parameters go with the routine";
+    // A record made outside any list keeps its parameters on the heap.
+    QVI_Particle loose;
+    IPR_Perlin& looseNoise =
+        loose.AddNewRoutine<IPR_Perlin>(1.0f, 1.0f, loose.NewShared<PerlinNoiseParams>());
+    EXPECT_EQ(looseNoise.Params().octaves, 3);
+    EXPECT_EQ(list.SharedStorage()->LiveSlots(), 1);
+}
+
 TEST(ParticleStorage, ACopiedRecordMakesItsRoutinesOnTheHeap)
 {
     QVI_Particle copy;
