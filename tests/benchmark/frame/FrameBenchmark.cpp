@@ -76,6 +76,10 @@ namespace
 constexpr int kCounterEffectResource = 300;
 constexpr double kWarmUpSeconds = 1.0;
 constexpr int kBareRepeats = 20;
+// An object's draw made again this many times in a row, after its own, to time it.
+constexpr int kAgainRepeats = 8;
+constexpr const char* kBackgroundStage = "(target, background)";
+constexpr const char* kPresentStage = "(borders, present)";
 
 struct Options
 {
@@ -213,17 +217,6 @@ bool LoadSlideAlone(const Options& options, size_t index, LoadedDocument& docume
     return true;
 }
 
-void DrawFrame(Unit& unit, QN_SlideShow_Light& show, double appTime)
-{
-    show.Update(static_cast<float>(appTime));
-    if (SUCCEEDED(unit.device->BeginScene()))
-    {
-        show.Render(false);
-        unit.device->EndScene();
-    }
-    unit.device->Present(nullptr, nullptr, nullptr, nullptr);
-}
-
 // Times each object between two flushes, with what it asked of the device.
 class ObjectTimer : public ObjectDrawObserver
 {
@@ -234,37 +227,79 @@ public:
 
     // Objects are timed only while on: the warm-up's frames do not count.
     void SetOn(bool on) { m_on = on; }
+    // From now on each object's draw is made again after its own, for its steady cost, instead
+    // of timing its own.
+    void DrawAgainOn(QN_2D_Light& layer) { m_againLayer = &layer; }
+
+    // A stage of the frame that no object draws in, timed from now to the next object or
+    // stage, or to StageEnds.
+    void StageBegins(const char* stage)
+    {
+        StageEnds();
+        if (!m_on || m_againLayer)
+            return;
+        m_current = &FiguresOf(nullptr, stage);
+        Flush(m_unit);
+        m_counts = CountedCalls();
+        m_start = Now();
+    }
+
+    void StageEnds()
+    {
+        if (!m_current)
+            return;
+        Flush(m_unit);
+        m_current->seconds += Now() - m_start;
+        m_current->counts += CountedCalls() - m_counts;
+        m_current = nullptr;
+    }
 
     void BeforeObject(const QVI_RenderObj& object) override
     {
-        if (!m_on)
+        StageEnds();
+        if (!m_on || m_againLayer)
             return;
-        m_current = &FiguresOf(object);
+        m_current = &FiguresOf(&object, nullptr);
         Flush(m_unit);
         NoteTechniquesInto(&m_current->techniques);
         m_counts = CountedCalls();
         m_start = Now();
     }
 
-    void AfterObject(const QVI_RenderObj&) override
+    void AfterObject(QVI_RenderObj& object) override
     {
-        if (!m_on)
+        if (m_on && m_againLayer)
+            DrawAgain(object);
+        if (!m_on || m_againLayer || !m_current)
             return;
-        Flush(m_unit);
-        m_current->seconds += Now() - m_start;
-        m_current->counts += CountedCalls() - m_counts;
+        StageEnds();
         NoteTechniquesInto(nullptr);
     }
 
 private:
-    ObjectFigures& FiguresOf(const QVI_RenderObj& object)
+    void DrawAgain(QVI_RenderObj& object)
+    {
+        if (!object.Enabled())
+            return;
+        ObjectFigures& figures = FiguresOf(&object, nullptr);
+        Flush(m_unit);
+        const double start = Now();
+        for (int repeat = 0; repeat < kAgainRepeats; ++repeat)
+            object.Draw(*m_againLayer);
+        Flush(m_unit);
+        figures.againSeconds += Now() - start;
+        figures.againDraws += kAgainRepeats;
+    }
+
+    // An object's figures, or a stage's (no object) by its name.
+    ObjectFigures& FiguresOf(const QVI_RenderObj* object, const char* stage)
     {
         for (ObjectFigures& figures : m_objects)
         {
-            if (figures.object == &object)
+            if (figures.object == object && (object || figures.name == stage))
                 return figures;
         }
-        m_objects.push_back(ObjectFigures{&object, ObjectName(object)});
+        m_objects.push_back(ObjectFigures{object, object ? ObjectName(*object) : stage});
         m_objects.back().techniques.reserve(16);
         return m_objects.back();
     }
@@ -275,7 +310,27 @@ private:
     CallCounts m_counts;
     double m_start = 0.0;
     bool m_on = false;
+    QN_2D_Light* m_againLayer = nullptr;
 };
+
+// The stages of a frame that are no object's are timed as the objects are, when there is a
+// timer: the render-target push and the background up to the first object, and the present.
+void DrawFrame(Unit& unit, QN_SlideShow_Light& show, double appTime, ObjectTimer* timer)
+{
+    show.Update(static_cast<float>(appTime));
+    if (SUCCEEDED(unit.device->BeginScene()))
+    {
+        if (timer)
+            timer->StageBegins(kBackgroundStage);
+        show.Render(false);
+        if (timer)
+            timer->StageBegins(kPresentStage);
+        unit.device->EndScene();
+    }
+    unit.device->Present(nullptr, nullptr, nullptr, nullptr);
+    if (timer)
+        timer->StageEnds();
+}
 
 // Plays frames until `seconds` have passed after the warm-up, noting each measured frame (and
 // turning the timer on, when there is one, for them).
@@ -287,7 +342,7 @@ void PlayFrames(Unit& unit, QN_SlideShow_Light& show, double seconds, double& ap
     while (last - start < kWarmUpSeconds + seconds)
     {
         const CallCounts before = CountedCalls();
-        DrawFrame(unit, show, appTime);
+        DrawFrame(unit, show, appTime, timer);
         const double now = Now();
         appTime += now - last;
         if (last - start >= kWarmUpSeconds)
@@ -416,6 +471,9 @@ SlideFigures MeasureSlide(Unit& unit, const Options& options, size_t index)
     ObjectTimer timer(unit, slide.objects);
     ObjectDrawObserver::Set(&timer);
     PlayFrames(unit, show, options.seconds, appTime, slide.timed, &timer);
+    PlayFigures again;
+    timer.DrawAgainOn(*show.Slides()[0]->Layer());
+    PlayFrames(unit, show, options.seconds / 2.0, appTime, again, &timer);
     ObjectDrawObserver::Set(nullptr);
     slide.renderTarget = LayerTargetSize(unit, *show.Slides()[0]->Layer());
     TimeBareTechniques(unit, slide);
@@ -460,7 +518,7 @@ int main(int argc, char** argv)
     const size_t slides = probe.show->Slides().size();
     probe.show.reset();
     probe.manager.reset();
-    PrintHeader(unit.width, unit.height, options.seconds);
+    PrintHeader(unit.width, unit.height, options.seconds, kAgainRepeats);
     for (size_t i = 0; i < slides; ++i)
     {
         if (options.slide < 0 || static_cast<size_t>(options.slide) == i)

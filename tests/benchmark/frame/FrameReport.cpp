@@ -67,6 +67,11 @@ void PrintObject(const ObjectFigures& object, const SlideFigures& slide)
         const double bareMs = object.bareSeconds * 1000.0;
         const double copyMs = slide.copySeconds * 1000.0;
         std::printf("   bare %.2f + copy %.2f: %.2f x", bareMs, copyMs, ms / (bareMs + copyMs));
+        if (object.againDraws > 0)
+        {
+            const double againMs = object.againSeconds * 1000.0 / object.againDraws;
+            std::printf("; again %.2f: %.2f x", againMs, againMs / (bareMs + copyMs));
+        }
     }
     std::printf("\n");
 }
@@ -104,11 +109,12 @@ std::string SlideName(const QN_SlideContainer& slide)
     return name;
 }
 
-void PrintHeader(unsigned width, unsigned height, double seconds)
+void PrintHeader(unsigned width, unsigned height, double seconds, int againRepeats)
 {
     std::printf("Each slide alone, full screen %ux%u, %.1f s after a second's warm-up; then as "
-                "long with a device flush around each object to time it.\n",
-                width, height, seconds);
+                "long with a device flush around each object to time it; then half as long "
+                "with each object's draw made again %d times in a row after its own.\n",
+                width, height, seconds, againRepeats);
     std::printf("Counts are per frame: draws, effect passes, render-target switches, clears, "
                 "surface copies, texture locks, buffer locks, resources made, heap "
                 "allocations.\n");
@@ -131,7 +137,8 @@ void PrintSlide(const SlideFigures& slide)
     std::printf("    %-22s %6s %8s", "object", "share", "ms");
     for (const char* kind : kKindNames)
         std::printf(" %7s", kind);
-    std::printf("   own techniques drawn bare, one picture copy: object / (bare + copy)\n");
+    std::printf("   own techniques drawn bare, one picture copy: object / (bare + copy); its draw "
+                "made again in a row: again / (bare + copy)\n");
     for (const ObjectFigures& object : slide.objects)
         PrintObject(object, slide);
     std::fflush(stdout);

@@ -39,6 +39,10 @@ struct ObjectFigures
     std::vector<EffectTechnique> techniques;
     // One frame's worth of its techniques drawn bare over the target.
     double bareSeconds = 0.0;
+    // Its draws made again, one after another between two flushes, in frames of their own:
+    // what a draw costs once the device is busy with it, without the wait of a flush.
+    double againSeconds = 0.0;
+    int64_t againDraws = 0;
 };
 
 struct SlideFigures
@@ -59,5 +63,5 @@ struct SlideFigures
 std::string ObjectName(const QVI_RenderObj& object);
 std::string SlideName(const QN_SlideContainer& slide);
 
-void PrintHeader(unsigned width, unsigned height, double seconds);
+void PrintHeader(unsigned width, unsigned height, double seconds, int againRepeats);
 void PrintSlide(const SlideFigures& slide);
