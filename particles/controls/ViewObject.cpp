@@ -156,12 +156,18 @@ void QN_ViewObjCtrl::GetViewQuad(ScreenQuad& quad) const
     place(kTopRight, width * right, height * top);
 }
 
-D3DXVECTOR3 QN_ViewObjCtrl::RandomPoint() const
+ViewEdges QN_ViewObjCtrl::PixelEdges() const
 {
     const float width = PictureWidth();
     const float height = PictureHeight();
-    const float x = RandomBetween(width * left, width * right);
-    const float y = RandomBetween(height * top, height * bottom);
+    return {width * left, width * right, height * top, height * bottom};
+}
+
+D3DXVECTOR3 QN_ViewObjCtrl::RandomPoint() const
+{
+    const ViewEdges edges = PixelEdges();
+    const float x = RandomBetween(edges.left, edges.right);
+    const float y = RandomBetween(edges.top, edges.bottom);
     return D3DXVECTOR3(x, y, 0.0f);
 }
 

@@ -14,6 +14,15 @@
 struct ScreenQuad;
 struct SpriteParticle;
 
+// The view rectangle's sides in pixels of the current picture, not rounded.
+struct ViewEdges
+{
+    float left;
+    float right;
+    float top;
+    float bottom;
+};
+
 class QN_ViewObjCtrl : public QN_ABObj_Constructor
 {
 public:
@@ -59,6 +68,8 @@ public:
     // The same within the rectangle shrunk on each side by the sprite's half extents. For a
     // sprite larger than the rectangle the range turns over and the point may lie outside it.
     D3DXVECTOR3 RandomPointInset(const SpriteParticle& sprite) const;
+    // The fractions times the current picture's width and height.
+    ViewEdges PixelEdges() const;
 
     float Step() const { return m_step; }
     float RunningTime() const { return m_runningTime; }
