@@ -41,6 +41,7 @@ enum DemoSlide : size_t
     kLighthouse,
     kTiles,
     kAurora,
+    kSnow,
     // Then the particle slides, in the order of kParticleSlides.
 };
 

@@ -3,6 +3,7 @@
 #include "tools/demo-document/DemoAirBrushes.h"
 #include "tools/demo-document/DemoAnimations.h"
 #include "tools/demo-document/DemoDocument.h"
+#include "tools/demo-document/DemoFlow.h"
 #include "tools/demo-document/DemoGlowGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
 #include "tools/demo-document/DemoObjects3d.h"
@@ -62,6 +63,9 @@ const DemoSlideSettings kSlides[] = {
     {{u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, DemoShades::Aurora, 2.0f, 9.0f, 1.0f,
       QNM_Camera::kModeDrift, 115},
      [](StoredResourceManager&) { return PlainLayer(); }},
+    {{u"Snow", u"C:\\Quorrix\\Demo\\snow.png", 640, 480, DemoShades::Dusk, 1.0f, 8.0f, 1.0f,
+      QNM_Camera::kModeOff, 100},
+     [](StoredResourceManager&) { return PlainLayer(); }},
 };
 
 // Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
@@ -73,6 +77,7 @@ const DemoObjectFamily kObjectFamilies[] = {
     {DemoImageEffectObjects, DemoEffectLinks},
     {DemoStaticSprites, DemoStaticSpriteEffects},
     {DemoObjects3d, DemoObjects3dEffects},
+    {DemoFlowObjects, DemoFlowEffects},
 };
 
 // The stand-in effects given and the image effects' pictures, each under its link.
