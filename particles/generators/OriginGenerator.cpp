@@ -52,6 +52,14 @@ void OriginParticle::RunCallbacks(float dt)
     }
 }
 
+void OriginParticle::Renew()
+{
+    std::vector<Entry> room = std::move(callbacks);
+    *this = OriginParticle();
+    room.clear();
+    callbacks = std::move(room);
+}
+
 QN_ParticleOriginGenerator::QN_ParticleOriginGenerator()
 {
     life.SetMapping(kLifeScale, 0.0f);
@@ -113,8 +121,16 @@ void QN_ParticleOriginGenerator::EmitParticles(float dt)
         if (!(accumulator > threshold))
             return;
         accumulator -= threshold;
-        if (auto particle = CreateParticle())
+        auto particle = CreateParticle();
+        if (!particle)
+            continue;
+        if (m_emptyPlaces.empty())
+        {
             originParticles.push_back(std::move(particle));
+            continue;
+        }
+        m_emptyPlaces.front() = std::move(particle);
+        originParticles.splice(originParticles.end(), m_emptyPlaces, m_emptyPlaces.begin());
     }
 }
 
@@ -126,7 +142,7 @@ void QN_ParticleOriginGenerator::StepParticles(float dt)
         particle.life -= dt;
         particle.RunCallbacks(dt);
         if (particle.life < 0.0f)
-            it = originParticles.erase(it);
+            m_deadRecords.splice(m_deadRecords.end(), originParticles, it++);
         else
             ++it;
     }
@@ -134,7 +150,15 @@ void QN_ParticleOriginGenerator::StepParticles(float dt)
 
 std::unique_ptr<OriginParticle> QN_ParticleOriginGenerator::CreateParticle()
 {
-    auto particle = std::make_unique<OriginParticle>();
+    std::unique_ptr<OriginParticle> particle;
+    if (m_deadRecords.empty())
+        particle = std::make_unique<OriginParticle>();
+    else
+    {
+        particle = std::move(m_deadRecords.front());
+        m_emptyPlaces.splice(m_emptyPlaces.end(), m_deadRecords, m_deadRecords.begin());
+        particle->Renew();
+    }
     particle->life = life.Result();
     particle->velocity = direction.RandomVector() * kLaunchSpeed;
     particle->position = position.value;

@@ -43,6 +43,9 @@ public:
 
     // Runs the callbacks in order.
     void RunCallbacks(float dt);
+    // Every field as a new particle has it, no callbacks; the callbacks' room is kept for the
+    // next particle made in this record.
+    void Renew();
 
     // Seconds left; the particle is deleted once it drops below 0.
     float life = -1.0f;
@@ -83,7 +86,8 @@ public:
     // deleted.
     void StepParticles(float dt);
     // A particle at the position with the life's seconds and 100 x a random unit vector of the
-    // sector as velocity, without callbacks.
+    // sector as velocity, without callbacks. The record of a particle that died is made new
+    // again for it when there is one.
     virtual std::unique_ptr<OriginParticle> CreateParticle();
 
     // Seconds a new particle lives: raw x 0.04.
@@ -97,4 +101,12 @@ public:
     MediaSpeedParam originSpeed{1};
     std::list<std::unique_ptr<OriginParticle>> originParticles;
     float accumulator = 0.0f;
+
+private:
+    // The dead keep their records and list places for the next births, so that a steady
+    // stream of particles allocates nothing; they are never more than the most that lived at
+    // once (kMaxLiveGeneratorParticles at most). Records wait in the first list; the places
+    // whose records were taken, in the second.
+    std::list<std::unique_ptr<OriginParticle>> m_deadRecords;
+    std::list<std::unique_ptr<OriginParticle>> m_emptyPlaces;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 using namespace generator_test;
@@ -361,6 +363,63 @@ TEST(OriginGenerator, TheLargestCountAndLifeKeepOneBatchAliveForAMinute)
         ASSERT_LE(largest, kMaxLiveGeneratorParticles) << "at " << time << " s";
     }
     EXPECT_EQ(largest, kMaxLiveGeneratorParticles);
+}
+
+TEST(OriginGenerator, TheNextBirthIsANewParticleInTheRecordOfOneThatDied)
+{
+    timing_test::FakePlatform platform;
+    TestOriginGenerator generator;
+    generator.life.SetValue(25);
+    generator.count.value = 1;
+    generator.direction.SetValue(90);
+    generator.position.value = D3DXVECTOR3(7, 8, 0);
+    SetIntensity(generator, 1.0f);
+    generator.EmitParticles(1.5f);
+    ASSERT_EQ(generator.originParticles.size(), 1u);
+    OriginParticle* first = generator.originParticles.front().get();
+    // Everything a drawing reads, changed as callbacks and creators change it.
+    first->position = D3DXVECTOR3(1, 2, 3);
+    first->acceleration = D3DXVECTOR3(4, 5, 6);
+    first->axisA = D3DXVECTOR3(1, 0, 0);
+    first->axisB = D3DXVECTOR3(0, 1, 0);
+    first->size = 3.0f;
+    first->alpha = 0.25f;
+    first->callbacks.push_back({{2.0f, 0.0f}, OriginParticle::Grow});
+    generator.EmitParticles(1.25f);
+    ASSERT_EQ(generator.originParticles.size(), 1u) << "the first died, one more was born";
+    const OriginParticle& born = *generator.originParticles.front();
+    EXPECT_EQ(&born, first) << "the dead particle's record serves the birth";
+    EXPECT_EQ(born.life, 1.0f) << "raw 25 x 0.04";
+    ExpectNear(born.position, D3DXVECTOR3(7, 8, 0), "at the generator");
+    ExpectNear(born.velocity, D3DXVECTOR3(0, -100, 0), "straight at the direction");
+    ExpectNear(born.acceleration, D3DXVECTOR3(0, 0, 0), "no acceleration");
+    ExpectNear(born.axisA, D3DXVECTOR3(0, 0, 0), "no axes");
+    ExpectNear(born.axisB, D3DXVECTOR3(0, 0, 0), "no axes");
+    EXPECT_EQ(born.size, 100.0f);
+    EXPECT_EQ(born.alpha, 1.0f);
+    EXPECT_TRUE(born.callbacks.empty()) << "the dead one's callbacks do not run on";
+}
+
+TEST(OriginGenerator, TheLivingKeepTheirOrderWhileTheDeadAreReborn)
+{
+    timing_test::FakePlatform platform;
+    TestOriginGenerator generator;
+    generator.life.SetValue(25);
+    generator.count.value = 4;
+    SetIntensity(generator, 1.0f);
+    std::vector<float> lives;
+    for (int step = 0; step < 12; ++step)
+    {
+        generator.EmitParticles(0.3f);
+        lives.clear();
+        for (const auto& particle : generator.originParticles)
+            lives.push_back(particle->life);
+        // Born one after another, each later one has at least as much life left.
+        EXPECT_TRUE(std::is_sorted(lives.begin(), lives.end())) << "step " << step;
+        for (const float life : lives)
+            EXPECT_GE(life, 0.0f) << "step " << step;
+    }
+    EXPECT_GE(generator.originParticles.size(), 3u);
 }
 
 TEST(OriginGenerator, AParticleLivesItsLifeAndOneMoreStepAtExactlyZero)
