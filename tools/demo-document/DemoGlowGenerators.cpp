@@ -1,6 +1,5 @@
 #include "tools/demo-document/DemoGlowGenerators.h"
 
-#include "document/timelines/RandomTimeLine.h"
 #include "effects/generators/FallingStars.h"
 #include "effects/generators/Fireworks.h"
 #include "effects/generators/Lightning.h"
@@ -20,20 +19,6 @@ constexpr unsigned int kRealTime = 50;
 QN_HLSLEffectFile LinkOf(const FileLinkValue& link)
 {
     return QN_HLSLEffectFile(link);
-}
-
-// Hidden for the given hundredths, shown for the others, with fades.
-void ShowAtRandom(QN_ABObj_Constructor& object, unsigned int hiddenMin, unsigned int hiddenMax,
-                  unsigned int shown, unsigned int fadeIn, unsigned int fadeOut)
-{
-    object.timing.SetValue(QVI_SmartTiming::kRandom);
-    auto* line = static_cast<QVI_RandomTimeLine*>(object.timing.Current());
-    line->hiddenRange.minimum.SetValue(hiddenMin);
-    line->hiddenRange.maximum.SetValue(hiddenMax);
-    line->shownRange.minimum.SetValue(shown);
-    line->shownRange.maximum.SetValue(shown);
-    line->fadeIn.SetValue(fadeIn);
-    line->fadeOut.SetValue(fadeOut);
 }
 
 // Shooting stars across the upper half of the aurora's night (640 x 360), down and to the left.

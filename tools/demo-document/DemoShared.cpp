@@ -1,6 +1,7 @@
 #include "tools/demo-document/DemoShared.h"
 
 #include "document/archive/Archive.h"
+#include "document/timelines/RandomTimeLine.h"
 #include "show/view/Camera.h"
 
 #include <utility>
@@ -166,4 +167,17 @@ void StoreUnnamedEffects(StoredResourceManager& stored, const DemoResources& res
         if (StoreEffect(stored, effect, resources))
             stored.CollectDataLink(QN_FileLink3(effect.link));
     }
+}
+
+void ShowAtRandom(QN_ABObj_Constructor& object, unsigned int hiddenMin, unsigned int hiddenMax,
+                  unsigned int shown, unsigned int fadeIn, unsigned int fadeOut)
+{
+    object.timing.SetValue(QVI_SmartTiming::kRandom);
+    auto* line = static_cast<QVI_RandomTimeLine*>(object.timing.Current());
+    line->hiddenRange.minimum.SetValue(hiddenMin);
+    line->hiddenRange.maximum.SetValue(hiddenMax);
+    line->shownRange.minimum.SetValue(shown);
+    line->shownRange.maximum.SetValue(shown);
+    line->fadeIn.SetValue(fadeIn);
+    line->fadeOut.SetValue(fadeOut);
 }

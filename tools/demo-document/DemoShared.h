@@ -42,6 +42,7 @@ enum DemoSlide : size_t
     kTiles,
     kAurora,
     kSnow,
+    kMoor,
     // Then the particle slides, in the order of kParticleSlides.
 };
 
@@ -116,6 +117,11 @@ struct DemoEffectLink
     const char* name;
     FileLinkValue link;
 };
+
+// The object on a random time line: hidden for between the given hundredths of a second, shown
+// for the others, with fades.
+void ShowAtRandom(QN_ABObj_Constructor& object, unsigned int hiddenMin, unsigned int hiddenMax,
+                  unsigned int shown, unsigned int fadeIn, unsigned int fadeOut);
 
 // A module's resource is stored as its id in the module, a file of ours under its path.
 ResourceBlob BlobFor(const FileLinkValue& link);

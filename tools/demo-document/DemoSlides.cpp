@@ -8,6 +8,7 @@
 #include "tools/demo-document/DemoImageEffects.h"
 #include "tools/demo-document/DemoObjects3d.h"
 #include "tools/demo-document/DemoLayers.h"
+#include "tools/demo-document/DemoMovingSprites.h"
 #include "tools/demo-document/DemoParticles.h"
 #include "tools/demo-document/DemoPicturesAndSound.h"
 #include "tools/demo-document/DemoShared.h"
@@ -66,6 +67,9 @@ const DemoSlideSettings kSlides[] = {
     {{u"Snow", u"C:\\Quorrix\\Demo\\snow.png", 640, 480, DemoShades::Dusk, 1.0f, 8.0f, 1.0f,
       QNM_Camera::kModeOff, 100},
      [](StoredResourceManager&) { return PlainLayer(); }},
+    {{u"Moor", u"C:\\Quorrix\\Demo\\moor.png", 640, 400, DemoShades::Moor, 1.5f, 10.0f, 1.5f,
+      QNM_Camera::kModeOff, 100},
+     [](StoredResourceManager&) { return PlainLayer(); }},
 };
 
 // Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
@@ -78,6 +82,7 @@ const DemoObjectFamily kObjectFamilies[] = {
     {DemoStaticSprites, DemoStaticSpriteEffects},
     {DemoObjects3d, DemoObjects3dEffects},
     {DemoFlowObjects, DemoFlowEffects},
+    {DemoMovingSprites, DemoMovingSpriteEffects},
 };
 
 // The stand-in effects given and the image effects' pictures, each under its link.
