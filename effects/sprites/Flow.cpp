@@ -89,8 +89,8 @@ QN_FlowConstructor::QN_FlowConstructor()
 QN_FlowConstructor::QN_FlowConstructor(const QN_FlowConstructor& other)
     : QN_ParticleSystemCtrl(other), direction(other.direction),
       wobbleAmplitude(other.wobbleAmplitude), wobbleRate(other.wobbleRate), speed(other.speed),
-      orientation(other.orientation),
-      m_edges{other.m_edges[0], other.m_edges[1], other.m_edges[2], other.m_edges[3]}
+      orientation(other.orientation), m_edges{other.m_edges[0], other.m_edges[1], other.m_edges[2],
+                                              other.m_edges[3]}
 {
     BindEdgesAndDirection();
 }
@@ -146,10 +146,10 @@ void QN_FlowConstructor::InitParticle(SpriteParticle& sprite)
 void QN_FlowConstructor::UpdateParticle(SpriteParticle& sprite)
 {
     const float wobble = sprite.motion[1].z * wobbleAmplitude.Result();
-    const float vx = (m_normalVector.x * wobble + m_directionVector.x * sprite.motion[0].x) *
-                     sprite.sizeFactor;
-    const float vy = (m_normalVector.y * wobble + m_directionVector.y * sprite.motion[0].y) *
-                     sprite.sizeFactor;
+    const float vx =
+        (m_normalVector.x * wobble + m_directionVector.x * sprite.motion[0].x) * sprite.sizeFactor;
+    const float vy =
+        (m_normalVector.y * wobble + m_directionVector.y * sprite.motion[0].y) * sprite.sizeFactor;
     if (sprite.edgeFlag == 0)
     {
         sprite.position.x += Step() * vx;

@@ -34,12 +34,12 @@ struct EdgeAxis
 EdgeAxis AcrossEdge(int32_t edge, SpriteParticle& sprite, const ViewEdges& view)
 {
     if (edge == QN_BoundControl::kTop || edge == QN_BoundControl::kBottom)
-        return {sprite.position.y, sprite.halfHeight, sprite.motion[0].y,  view.top,
-                view.bottom,       edge == QN_BoundControl::kTop,          sprite.position.x,
-                view.left,         view.right};
-    return {sprite.position.x, sprite.halfWidth, sprite.motion[0].x, view.left,
-            view.right,        edge == QN_BoundControl::kLeft,       sprite.position.y,
-            view.top,          view.bottom};
+        return {sprite.position.y, sprite.halfHeight, sprite.motion[0].y,
+                view.top,          view.bottom,       edge == QN_BoundControl::kTop,
+                sprite.position.x, view.left,         view.right};
+    return {sprite.position.x, sprite.halfWidth, sprite.motion[0].x,
+            view.left,         view.right,       edge == QN_BoundControl::kLeft,
+            sprite.position.y, view.top,         view.bottom};
 }
 
 bool IsWhollyBeyond(const EdgeAxis& axis)
@@ -69,8 +69,7 @@ QN_BoundControl::QN_BoundControl(const QN_BoundControl& other)
 {
 }
 
-void QN_BoundControl::SetTests(int32_t watchedEdge, SpriteEdgeTest outside,
-                               SpriteEdgeTest crossing)
+void QN_BoundControl::SetTests(int32_t watchedEdge, SpriteEdgeTest outside, SpriteEdgeTest crossing)
 {
     edge = watchedEdge;
     m_outside = outside;
@@ -163,10 +162,9 @@ void QN_BoundControl::FadeOut(SpriteParticle& sprite, const QN_ViewObjCtrl& owne
 {
     if (sprite.alphaFactor > 0.0f)
     {
-        const float lowered =
-            fadeOutTime.value == 0
-                ? 0.0f
-                : sprite.alphaFactor - FadeRate(fadeOutTime.value) * owner.Step();
+        const float lowered = fadeOutTime.value == 0
+                                  ? 0.0f
+                                  : sprite.alphaFactor - FadeRate(fadeOutTime.value) * owner.Step();
         sprite.alphaFactor = std::max(lowered, 0.0f);
         return;
     }

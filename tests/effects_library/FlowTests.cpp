@@ -34,9 +34,10 @@ struct EdgeFields
 };
 
 // The edges of the hand-laid flow record, top, bottom, left, right, every field distinct.
-const EdgeFields kRecordEdges[] = {
-    {1, 101, 102, 103, 104}, {2, 201, 202, 203, 204}, {3, 301, 302, 303, 304},
-    {0, 401, 402, 403, 404}};
+const EdgeFields kRecordEdges[] = {{1, 101, 102, 103, 104},
+                                   {2, 201, 202, 203, 204},
+                                   {3, 301, 302, 303, 304},
+                                   {0, 401, 402, 403, 404}};
 
 // The flow record of the version: direction 135, wobble raw 6 and 8, speed 120.5; in version 2
 // the turn flag 7, from 3 the orientation 3; from 4 the four edges (the left one under
@@ -142,10 +143,9 @@ TEST(FlowRecord, EveryVersionCarriesItsFieldsAndTheSpriteRecord)
         ExpectVector(copy.NormalVector(), 0.707107f, -0.707107f, c.what);
         EXPECT_EQ(copy.Edges()[3].fadeOutTime.value, c.edgesRead ? 401u : 0u) << c.what;
     }
+    Bytes upright = Bytes().Header(u"QN_FlowConstructor", 2).U32(0).U32(0).U32(0).F32(0).I32(0);
     QN_FlowConstructor turnedOff;
-    ASSERT_TRUE(ReadRecordInto(Bytes().Header(u"QN_FlowConstructor", 2).U32(0).U32(0).U32(0).F32(
-                                   0).I32(0).Append(SpriteRecord(7)),
-                               turnedOff));
+    ASSERT_TRUE(ReadRecordInto(upright.Append(SpriteRecord(7)), turnedOff));
     EXPECT_EQ(turnedOff.orientation.value, 0) << "a turn flag of 0 stays upright";
 }
 

@@ -23,8 +23,7 @@ constexpr int32_t kRight = QN_BoundControl::kRight;
 // An edge record: mode 2, fade out 1500, fade in 2500, delays 700 to 900, under any version.
 Bytes EdgeRecord(int version)
 {
-    return Bytes().Header(u"QN_BoundControl", version).I32(2).U32(1500).U32(2500).U32(700).U32(
-        900);
+    return Bytes().Header(u"QN_BoundControl", version).I32(2).U32(1500).U32(2500).U32(700).U32(900);
 }
 
 void SetEdge(QN_BoundControl& edge, int mode, unsigned int fadeOut = 0, unsigned int fadeIn = 0)
