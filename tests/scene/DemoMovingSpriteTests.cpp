@@ -122,7 +122,7 @@ TEST_F(DemoMovingSpriteTest, TheWanderersAndTheLightsMoveOnTheirSlides)
     const QN_SlideContainer* reef = ShowSlide(u"Reef");
     ASSERT_NE(reef, nullptr) << "the reef slide never came";
     ExpectAllMove<QN_FishConstructor>(*reef, 5, "fish on the reef");
-    ExpectAllMove<QN_GodRayConstructor>(*reef, 4, "rays on the reef");
+    ExpectAllMove<QN_GodRayConstructor>(*reef, 3, "rays on the reef");
 
     const QN_SlideContainer* moor = ShowSlide(u"Moor");
     ASSERT_NE(moor, nullptr) << "the moor slide never came";

@@ -39,8 +39,9 @@ std::unique_ptr<QN_ABObj_Constructor> ReefRays(StoredResourceManager& stored)
     rays->name = u"God rays";
     rays->mainImage =
         StorePicture(stored, u"C:\\Quorrix\\Demo\\ray_shaft.png", {RayShaft(32, 256)});
-    rays->count.value = 4;
-    rays->size.value = 70;
+    // Each ray spans the picture's height: three narrow ones keep the slide's fill low.
+    rays->count.value = 3;
+    rays->size.value = 48;
     rays->angle.value = 80;
     rays->blendMode.value = kAdditive;
     rays->colour.value = 0x00F0F8E0;
