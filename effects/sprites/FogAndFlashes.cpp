@@ -34,9 +34,8 @@ constexpr int kAdditiveBlend = 1;
 
 const bool g_fogRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_FogConstructor>>(
     ClassRegistry::Instance(), kFogName);
-const bool g_lightingRegistered =
-    RegisterClassFactory<IOF_Virtual_ReaderT<QN_LightingConstructor>>(ClassRegistry::Instance(),
-                                                                      kLightingName);
+const bool g_lightingRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_LightingConstructor>>(
+    ClassRegistry::Instance(), kLightingName);
 
 D3DXVECTOR3 Turned(const D3DXVECTOR3& axis, const D3DXMATRIX& rotation)
 {

@@ -27,9 +27,8 @@ constexpr int32_t kSparkleTimingFlag = 1;
 
 const bool g_godRayRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_GodRayConstructor>>(
     ClassRegistry::Instance(), kGodRayName);
-const bool g_sparkleRegistered =
-    RegisterClassFactory<IOF_Virtual_ReaderT<QN_SparkleConstructor>>(ClassRegistry::Instance(),
-                                                                     kSparkleName);
+const bool g_sparkleRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_SparkleConstructor>>(
+    ClassRegistry::Instance(), kSparkleName);
 
 // A draw in [-range / 2, range / 2].
 float RandomAround(float range)

@@ -92,7 +92,8 @@ bool SpriteSpeedLimits::Read(InArchive& archive, QN_BaseSpriteProp& sprites)
 {
     int baseVersion = 0;
     return archive->ReadFloat(horizontal) && archive->ReadFloat(vertical) &&
-           archive.ReadRecordHeader(baseVersion) && sprites.QN_BaseSpriteProp::Read(archive, baseVersion);
+           archive.ReadRecordHeader(baseVersion) &&
+           sprites.QN_BaseSpriteProp::Read(archive, baseVersion);
 }
 
 D3DXVECTOR3 SpriteSpeedLimits::RandomDrift() const

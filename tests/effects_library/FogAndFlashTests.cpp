@@ -28,8 +28,11 @@ namespace
 // Limits 12.5 and 7.25, then the sprite record.
 Bytes FogRecord(int version = 1)
 {
-    return Bytes().Header(u"QN_FogConstructor", version).F32(12.5f).F32(7.25f).Append(
-        SpriteRecord(7));
+    return Bytes()
+        .Header(u"QN_FogConstructor", version)
+        .F32(12.5f)
+        .F32(7.25f)
+        .Append(SpriteRecord(7));
 }
 
 // Pauses 300 and 700 from version 2, then the sprite record.

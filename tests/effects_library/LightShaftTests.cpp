@@ -98,12 +98,9 @@ TEST_F(LightShaftTest, ARayLeansByTheCotangentOfItsAngleTakenModuloATurn)
         unsigned int angle;
         float lean;
     } cases[] = {
-        {"80 leans back", 80, -0.17632698f},
-        {"90 stands upright", 90, 0.0f},
-        {"270 stands upright too", 270, 0.0f},
-        {"100 leans forwards", 100, 0.17632698f},
-        {"370 acts as 10", 370, -5.6712818f},
-        {"730 acts as 10", 730, -5.6712818f},
+        {"80 leans back", 80, -0.17632698f},   {"90 stands upright", 90, 0.0f},
+        {"270 stands upright too", 270, 0.0f}, {"100 leans forwards", 100, 0.17632698f},
+        {"370 acts as 10", 370, -5.6712818f},  {"730 acts as 10", 730, -5.6712818f},
     };
     for (const auto& c : cases)
     {
@@ -180,8 +177,8 @@ TEST_F(LightShaftTest, ThePulseTurnsAtTheBoundsAndPlacesTheSpriteAnewBelowTheMin
         EXPECT_NEAR(sprite.alphaFactor, c.expectedAlpha, 1e-6f) << c.what;
         EXPECT_EQ(sprite.spin, c.expectedRate) << c.what;
         EXPECT_EQ(sparkle.placements, c.placements) << c.what;
-        EXPECT_EQ(sprite.colour >> 24,
-                  static_cast<uint32_t>(255.0f * sprite.alphaFactor)) << c.what << ": colour";
+        EXPECT_EQ(sprite.colour >> 24, static_cast<uint32_t>(255.0f * sprite.alphaFactor))
+            << c.what << ": colour";
     }
 }
 

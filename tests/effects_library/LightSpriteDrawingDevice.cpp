@@ -33,11 +33,17 @@ protected:
         sprites->mainImage =
             StorePicture(stored, u"C:\\Test\\white.png", {SolidColour(16, 16, 0xFFFFFFFFu)});
         QN_SlideShow_Light show;
-        const SlideSettings slide = {u"Dark", u"C:\\Test\\dark.png", kSide, kSide,
-                                     [](float, float, uint8_t* rgb) {
-                                         rgb[0] = rgb[1] = rgb[2] = kGround;
-                                     },
-                                     0.0f, 60.0f, 0.0f, QNM_Camera::kModeOff, 100};
+        const SlideSettings slide = {
+            u"Dark",
+            u"C:\\Test\\dark.png",
+            kSide,
+            kSide,
+            [](float, float, uint8_t* rgb) { rgb[0] = rgb[1] = rgb[2] = kGround; },
+            0.0f,
+            60.0f,
+            0.0f,
+            QNM_Camera::kModeOff,
+            100};
         show.Slides().push_back(MakeSlide(slide, stored));
         show.Slides()[0]->DrawnList().push_back(std::move(sprites));
         ASSERT_EQ(LoadAndBuild(WriteDocument(show, stored), kPictureStretch, document), S_OK);

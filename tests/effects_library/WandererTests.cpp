@@ -26,8 +26,11 @@ namespace
 // Limits 12.5 across and 7.25 up and down, then the sprite record.
 Bytes FishRecord(int version = 1)
 {
-    return Bytes().Header(u"QN_FishConstructor", version).F32(12.5f).F32(7.25f).Append(
-        SpriteRecord(7));
+    return Bytes()
+        .Header(u"QN_FishConstructor", version)
+        .F32(12.5f)
+        .F32(7.25f)
+        .Append(SpriteRecord(7));
 }
 
 Bytes BirdRecord()

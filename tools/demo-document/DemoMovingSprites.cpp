@@ -19,8 +19,7 @@ std::unique_ptr<QN_ABObj_Constructor> ReefFish(StoredResourceManager& stored)
 {
     auto fish = std::make_unique<QN_FishConstructor>();
     fish->name = u"Reef fish";
-    fish->mainImage =
-        StorePicture(stored, u"C:\\Quorrix\\Demo\\reef_fish.png", {Fish(128, 64)});
+    fish->mainImage = StorePicture(stored, u"C:\\Quorrix\\Demo\\reef_fish.png", {Fish(128, 64)});
     fish->count.value = 5;
     fish->size.value = 56;
     fish->scaleMinimum = 0.7f;

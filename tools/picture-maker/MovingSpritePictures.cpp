@@ -42,8 +42,8 @@ Picture Ghost(uint32_t width, uint32_t height)
     return Drawn(width, height, [](double u, double v) {
         // The head: a disc at the right; the eyes two dark dots on it.
         const double head = Disc(std::hypot((u - 0.7) * 1.4, v - 0.45), 0.3);
-        const bool eye = std::hypot(u - 0.76, v - 0.38) < 0.035 ||
-                         std::hypot(u - 0.86, v - 0.38) < 0.035;
+        const bool eye =
+            std::hypot(u - 0.76, v - 0.38) < 0.035 || std::hypot(u - 0.86, v - 0.38) < 0.035;
         // The body trails left from the head, its hem waving, thinning towards its end.
         const double hem = 0.72 + 0.06 * std::sin(u * 28.0);
         const double body = u < 0.7 && v > 0.25 && v < hem ? std::min(1.0, (u - 0.05) * 2.5) : 0.0;
