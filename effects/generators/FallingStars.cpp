@@ -125,8 +125,7 @@ void QN_FallingStars::MakeStar()
     const D3DXVECTOR3& high = region.corners[3].value;
     const float y = QuorrixRandUnit() * (high.y - low.y) + low.y;
     const float x = QuorrixRandUnit() * (high.x - low.x) + low.x;
-    particles.emplace_back(x, y, 0.0f);
-    QN_Particle& star = particles.back();
+    QN_Particle& star = AppendParticle(particles, m_dead.list, x, y, 0.0f);
     star.attributes[QN_Particle::kAlpha] = 0.0f;
     star.attributes[QN_Particle::kAngle] = QuorrixRandUnit() * kFullTurn;
     const float fadeIn = fadeInTime.Seconds();

@@ -76,8 +76,8 @@ void QN_Firework::Attach(QN_ParticlesObj& object)
 
 void QN_Firework::Step(float dt)
 {
-    RunParticleProcesses(particles, dt);
-    RunParticleProcesses(trail, dt);
+    RunParticleProcesses(particles, dt, m_dead.list);
+    RunParticleProcesses(trail, dt, m_dead.list);
     const float runningTime = originSpeed.Total();
     EmitTrail(runningTime);
     if (timing.Type() != QVI_SmartTiming::kContinuous)
@@ -106,8 +106,8 @@ void QN_Firework::FireBurst()
     const size_t sparks = std::min<size_t>(burstCount.value, room);
     for (size_t i = 0; i < sparks; ++i)
     {
-        particles.emplace_back(position.value.x, position.value.y, position.value.z);
-        InitBurstParticle(particles.back(), life);
+        const D3DXVECTOR3& at = position.value;
+        InitBurstParticle(AppendParticle(particles, m_dead.list, at.x, at.y, at.z), life);
     }
 }
 
@@ -115,8 +115,9 @@ void QN_Firework::EmitContinuousSpark(float runningTime)
 {
     if (particles.size() + trail.size() < kMaxLiveGeneratorParticles)
     {
-        particles.emplace_back(position.value.x, position.value.y, position.value.z);
-        InitBurstParticle(particles.back(), kContinuousLife);
+        const D3DXVECTOR3& at = position.value;
+        InitBurstParticle(AppendParticle(particles, m_dead.list, at.x, at.y, at.z),
+                          kContinuousLife);
     }
     // A count of 0 makes the one spark and no other.
     nextEmission = burstCount.value == 0

@@ -87,8 +87,8 @@ std::unique_ptr<QVI_RenderObj> QN_ParticleGenerator::CreateRuntimeObject() const
 void QN_ParticleGenerator::Update(float time, QN_ParticlesObj&)
 {
     const float step = AdvanceClock(time);
-    RunParticleProcesses(particles, step);
-    RunParticleProcesses(trail, step);
+    RunParticleProcesses(particles, step, m_dead.list);
+    RunParticleProcesses(trail, step, m_dead.list);
 }
 
 void QN_ParticleGenerator::InitParticle(QN_Particle& particle, const QN_Particle& parent)
@@ -123,8 +123,7 @@ void QN_ParticleGenerator::EmitTrail(float time)
         for (int k = 1; k <= perParticle; ++k)
         {
             const D3DXVECTOR3 at = parent.previous + travelled * (static_cast<float>(k) * share);
-            trail.emplace_back(at.x, at.y, at.z);
-            InitParticle(trail.back(), parent);
+            InitParticle(AppendParticle(trail, m_dead.list, at.x, at.y, at.z), parent);
         }
     }
     for (QN_Particle& parent : particles)

@@ -86,6 +86,18 @@ public:
     MediaSpeedParam speedFactor{50};
     QN_ParticleList particles;
     QN_ParticleList trail;
+
+protected:
+    // The particles that died in either list, kept for the next births of both (never more
+    // than the most that lived at once); a copy of the generator starts without any.
+    struct DeadParticles
+    {
+        DeadParticles() = default;
+        DeadParticles(const DeadParticles&) {}
+        DeadParticles& operator=(const DeadParticles&) { return *this; }
+        QN_ParticleList list;
+    };
+    DeadParticles m_dead;
 };
 
 class QN_TexParticleGenerator : public QN_ParticleGenerator

@@ -27,6 +27,14 @@ QN_Particle::QN_Particle(const QN_Particle& other)
         processes.push_back(process->Clone());
 }
 
+void QN_Particle::Renew(float x, float y, float z)
+{
+    position = D3DXVECTOR3(x, y, z);
+    previous = position;
+    std::copy(std::begin(kDefaultAttributes), std::end(kDefaultAttributes), attributes);
+    processes.clear();
+}
+
 float* QN_Particle::AttributeAt(int index)
 {
     if (index < 0 || index >= kAttributeCount)
@@ -51,13 +59,33 @@ bool QN_Particle::RunProcesses(float dt)
 
 void RunParticleProcesses(QN_ParticleList& particles, float dt)
 {
+    QN_ParticleList dead;
+    RunParticleProcesses(particles, dt, dead);
+}
+
+void RunParticleProcesses(QN_ParticleList& particles, float dt, QN_ParticleList& dead)
+{
     for (auto particle = particles.begin(); particle != particles.end();)
     {
-        if (!particle->processes.empty() && !particle->RunProcesses(dt))
-            particle = particles.erase(particle);
-        else
+        if (particle->processes.empty() || particle->RunProcesses(dt))
+        {
             ++particle;
+            continue;
+        }
+        particle->ClearProcesses();
+        dead.splice(dead.end(), particles, particle++);
     }
+}
+
+QN_Particle& AppendParticle(QN_ParticleList& particles, QN_ParticleList& dead, float x, float y,
+                            float z)
+{
+    if (dead.empty())
+        return particles.emplace_back(x, y, z);
+    particles.splice(particles.end(), dead, dead.begin());
+    QN_Particle& particle = particles.back();
+    particle.Renew(x, y, z);
+    return particle;
 }
 
 bool ReadParticleList(InArchive& archive, QN_ParticleList& particles)

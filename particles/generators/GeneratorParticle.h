@@ -55,6 +55,9 @@ public:
     void ClearProcesses() { processes.clear(); }
     // The previous position becomes the position (after a trail emission).
     void SavePrevious() { previous = position; }
+    // The particle as QN_Particle(x, y, z) makes it, in this record: the processes are deleted
+    // and the room they took is kept for the next ones.
+    void Renew(float x, float y, float z);
     // Runs every process in order, all of them even after one said the particle dies, and
     // answers whether all let it live.
     bool RunProcesses(float dt);
@@ -70,6 +73,14 @@ using QN_ParticleList = std::list<QN_Particle>;
 // Runs the processes of every particle of the list in order and removes the particles whose
 // processes report death. A particle without processes is never removed.
 void RunParticleProcesses(QN_ParticleList& particles, float dt);
+// The same, the dead (their processes deleted) moved to the end of `dead` rather than freed, for
+// AppendParticle to make the next births in.
+void RunParticleProcesses(QN_ParticleList& particles, float dt, QN_ParticleList& dead);
+// A particle as QN_Particle(x, y, z) makes it, appended to the list: in the record and list
+// place of the first of `dead` when there is one, so that a steady stream of births grows no
+// list and no process array.
+QN_Particle& AppendParticle(QN_ParticleList& particles, QN_ParticleList& dead, float x, float y,
+                            float z);
 
 // The positions of a particle list: an int32 count, then x, y, z (float32) per particle, each
 // read into a default particle appended to the list (which is not cleared). A count the rest

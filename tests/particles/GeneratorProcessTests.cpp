@@ -223,6 +223,39 @@ TEST(GeneratorParticle, EveryProcessRunsAfterOneReportsDeath)
     EXPECT_TRUE(list.back().processes.empty());
 }
 
+TEST(GeneratorParticle, TheDeadKeptForBirthsAreBornAsNewParticlesInTheirOrder)
+{
+    RecordingProcess::Tally tally;
+    QN_ParticleList list;
+    QN_ParticleList dead;
+    QN_Particle& first = AppendParticle(list, dead, 1.0f, 2.0f, 3.0f);
+    first.AddProcess(std::make_unique<RecordingProcess>(&tally, false));
+    // Everything a drawing reads, changed as processes change it.
+    first.position = D3DXVECTOR3(9.0f, 9.0f, 9.0f);
+    for (float& attribute : first.attributes)
+        attribute = 0.5f;
+    QN_Particle& second = AppendParticle(list, dead, 4.0f, 5.0f, 6.0f);
+    second.AddProcess(std::make_unique<RecordingProcess>(&tally, true));
+
+    RunParticleProcesses(list, 0.5f, dead);
+    EXPECT_EQ(tally.alive, 1) << "the dead particle's processes are deleted at its death";
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(&list.front(), &second);
+    ASSERT_EQ(dead.size(), 1u);
+
+    QN_Particle& born = AppendParticle(list, dead, 7.0f, 8.0f, 0.0f);
+    EXPECT_EQ(&born, &first) << "the dead particle's record serves the birth";
+    EXPECT_TRUE(dead.empty());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(&list.back(), &born) << "births come after the living";
+    const QN_Particle fresh(7.0f, 8.0f, 0.0f);
+    EXPECT_EQ(born.position, fresh.position);
+    EXPECT_EQ(born.previous, fresh.previous);
+    for (int i = 0; i < QN_Particle::kAttributeCount; ++i)
+        EXPECT_EQ(born.attributes[i], fresh.attributes[i]) << "attribute " << i;
+    EXPECT_TRUE(born.processes.empty());
+}
+
 TEST(GeneratorParticle, ACopyClonesEveryProcessAndLeavesTheSourcesAlone)
 {
     RecordingProcess::Tally tally;
