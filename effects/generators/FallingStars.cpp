@@ -87,9 +87,10 @@ void QN_FallingStars::Update(float time, QN_ParticlesObj& object)
 
 void QN_FallingStars::Draw(QN_2D_Light& layer, QN_ParticlesObj& object)
 {
-    DrawMaskedLayers(layer, *this, object,
-                     MaskedLayers{{{kStarCores, 0}, {kTrailCores, 1}},
-                                  {{kTrailGlows, 3}, {kStarGlows, 2}}});
+    // Made once, so that a draw allocates nothing.
+    static const MaskedLayers layers{{{kStarCores, 0}, {kTrailCores, 1}},
+                                     {{kTrailGlows, 3}, {kStarGlows, 2}}};
+    DrawMaskedLayers(layer, *this, object, layers);
 }
 
 bool QN_FallingStars::NeedsBackground() const

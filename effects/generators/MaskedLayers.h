@@ -24,10 +24,12 @@ struct MaskedLayers
     std::vector<MaskedBatch> glows;
 };
 
-// The core sprites of batch 0 and the glow sprites of batch 1, both with the first picture.
-inline MaskedLayers CoresAndGlowsOfTheFirstPicture()
+// The core sprites of batch 0 and the glow sprites of batch 1, both with the first picture;
+// made once, so that a draw allocates nothing.
+inline const MaskedLayers& CoresAndGlowsOfTheFirstPicture()
 {
-    return MaskedLayers{{{0, 0}}, {{1, 0}}};
+    static const MaskedLayers layers{{{0, 0}}, {{1, 0}}};
+    return layers;
 }
 
 // Whether the generator has what the draw needs of its own: its effect, its first picture and
