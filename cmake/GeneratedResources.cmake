@@ -73,6 +73,10 @@ quorrix_effect_binary(generator_blend QUORRIX_EFFECT_GENERATOR_BLEND)
 # carried by the tests' module (255 and 256) and stored in the demo document.
 quorrix_effect_binary(glow_mask QUORRIX_EFFECT_GLOW_MASK)
 quorrix_effect_binary(smoke QUORRIX_EFFECT_SMOKE)
+# The explosion's and the text layers' effects, our own stand-ins, carried by the tests' module
+# (257 and 258) and stored in the demo document.
+quorrix_effect_binary(explosion QUORRIX_EFFECT_EXPLOSION)
+quorrix_effect_binary(text_layers QUORRIX_EFFECT_TEXT_LAYERS)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

@@ -2,6 +2,8 @@
 
 #include "show/view/PictureRect.h"
 
+#include "document/resources/LayerFrame.h"
+
 namespace
 {
 constexpr float kNearPlane = -5000.0f;
@@ -154,4 +156,16 @@ float ProjectionState::MapThroughZoomX(float x) const
 float ProjectionState::MapThroughZoomY(float y) const
 {
     return y * m_inverseZoomY / m_divisor - (m_zoomOffsetY / m_divisor + m_extraOffsetY);
+}
+
+D3DXVECTOR3 MapViewPointToScreen(const LayerFrame& frame, const ProjectionState& projection,
+                                 const D3DXVECTOR3& point)
+{
+    const LayerFrame::Vertex* q = frame.placement;
+    const float across = static_cast<float>(frame.pictureWidth) * (point.x - q[0].x) /
+                         (q[3].x - q[0].x);
+    const float down = static_cast<float>(frame.pictureHeight) * (point.y - q[1].y) /
+                       (q[2].y - q[1].y);
+    return D3DXVECTOR3(projection.MapThroughZoomX(across), projection.MapThroughZoomY(down),
+                       point.z);
 }

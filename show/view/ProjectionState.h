@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct LayerFrame;
+
 struct SurfaceSize
 {
     uint32_t width = 0;
@@ -98,3 +100,10 @@ private:
     int m_fitRight = 0;
     int m_fitBottom = 0;
 };
+
+// A point of the back buffer mapped to the picture's pixels: its place across the frame's
+// placement quad (corner 0 to corner 3 across, corner 1 to corner 2 down) times the picture's
+// width and height, then back through the projection's zoom; z unchanged. Across a placement
+// quad without width or height a point maps to an infinite or NaN place, inside no rectangle.
+D3DXVECTOR3 MapViewPointToScreen(const LayerFrame& frame, const ProjectionState& projection,
+                                 const D3DXVECTOR3& point);

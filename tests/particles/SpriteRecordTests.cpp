@@ -328,7 +328,9 @@ TEST(GlowRecord, TheEffectRecordPassesTheSpriteVersionOn)
     ChangeCounter heard;
     TestFXControl control;
     control.effect.AppendListener(&heard);
-    ASSERT_TRUE(ReadRecordInto(FXRecord(), control)) << "the reader did not stop at the end";
+    // The control is an FX sprite control: its record wraps the effect-drawn base's.
+    const Bytes record = Bytes().Header(u"QN_BaseFXCtrl", 1).Append(FXRecord());
+    ASSERT_TRUE(ReadRecordInto(record, control)) << "the reader did not stop at the end";
     EXPECT_EQ(heard.changes, 0) << "the effect link told its listeners";
     EXPECT_EQ(control.effect.Path(), u"common_res.dll");
     EXPECT_EQ(control.effect.Stamp(), 97);
