@@ -3,6 +3,7 @@
 #include "tools/demo-document/DemoAirBrushes.h"
 #include "tools/demo-document/DemoAnimations.h"
 #include "tools/demo-document/DemoDocument.h"
+#include "tools/demo-document/DemoFXSprites.h"
 #include "tools/demo-document/DemoFlow.h"
 #include "tools/demo-document/DemoGlowGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
@@ -73,9 +74,10 @@ const DemoSlideSettings kSlides[] = {
 };
 
 // Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
-// from the last to the first, so the glowing generators and the air brushes, listed first, come
-// after the image effects that re-draw their slide's picture.
+// from the last to the first, so the effect-drawn sprites, the glowing generators and the air
+// brushes, listed first, come after the image effects that re-draw their slide's picture.
 const DemoObjectFamily kObjectFamilies[] = {
+    {DemoFXSpriteObjects, DemoFXSpriteEffects},
     {DemoGlowGeneratorObjects, DemoGlowGeneratorEffects},
     {DemoAirBrushObjects, DemoAirBrushEffects},
     {DemoImageEffectObjects, DemoEffectLinks},
