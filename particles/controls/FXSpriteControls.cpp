@@ -51,8 +51,8 @@ bool QN_StatBaseFXCtrl::Read(InArchive& archive, int version)
 {
     if (!ReadParam(archive, position, ParamRead::Raw))
         return false;
-    if (version >= 2 && (!ReadParam(archive, height, ParamRead::Raw) ||
-                         !ReadParam(archive, width, ParamRead::Raw)))
+    if (version >= 2 &&
+        (!ReadParam(archive, height, ParamRead::Raw) || !ReadParam(archive, width, ParamRead::Raw)))
         return false;
     int baseVersion = 0;
     return archive.ReadRecordHeader(baseVersion) && QN_BaseFXCtrl::Read(archive, baseVersion);

@@ -162,10 +162,10 @@ D3DXVECTOR3 MapViewPointToScreen(const LayerFrame& frame, const ProjectionState&
                                  const D3DXVECTOR3& point)
 {
     const LayerFrame::Vertex* q = frame.placement;
-    const float across = static_cast<float>(frame.pictureWidth) * (point.x - q[0].x) /
-                         (q[3].x - q[0].x);
-    const float down = static_cast<float>(frame.pictureHeight) * (point.y - q[1].y) /
-                       (q[2].y - q[1].y);
+    const float across =
+        static_cast<float>(frame.pictureWidth) * (point.x - q[0].x) / (q[3].x - q[0].x);
+    const float down =
+        static_cast<float>(frame.pictureHeight) * (point.y - q[1].y) / (q[2].y - q[1].y);
     return D3DXVECTOR3(projection.MapThroughZoomX(across), projection.MapThroughZoomY(down),
                        point.z);
 }

@@ -18,9 +18,8 @@ std::unique_ptr<QN_ExplosionConstructor> AuroraExplosion(StoredResourceManager& 
     auto explosion = std::make_unique<QN_ExplosionConstructor>();
     explosion->name = u"Explosion";
     explosion->effect = QN_HLSLEffectFile(kExplosionLink);
-    explosion->mainImage =
-        StorePicture(stored, u"C:\\Quorrix\\Demo\\explosion_gradient.png",
-                     {ExplosionGradient(128, 4)});
+    explosion->mainImage = StorePicture(stored, u"C:\\Quorrix\\Demo\\explosion_gradient.png",
+                                        {ExplosionGradient(128, 4)});
     // The fire's noise picture, which the document stores for the image effects.
     explosion->secondImage =
         QN_ImageFileLink(QN_FileLink3(FileLinkValue{kDemoModule, QN_FireFX::kBuiltinNoiseId}));
