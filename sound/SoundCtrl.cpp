@@ -55,7 +55,7 @@ bool ReadOldTiming(InArchive& archive, OldTiming& old)
 const QN_ImageFileLink& SoundImageLink()
 {
     static const QN_ImageFileLink link(
-        QN_FileLink3(QN_Sound_Ctrl::kImageResourceId, u"common_res.dll"));
+        QN_FileLink3(QN_Sound_Ctrl::kImageResourceId, kBuiltInModule));
     return link;
 }
 } // namespace

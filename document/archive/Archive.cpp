@@ -9,14 +9,7 @@ namespace
 constexpr uint8_t kStringMarker[] = {0xFF, 0xFE, 0xFF};
 constexpr uint32_t kOneByteCountLimit = 0xFF;
 constexpr uint32_t kTwoByteCountLimit = 0xFFFF;
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-}
+} // namespace
 
 bool QN_IOF_Virtual::Fail()
 {

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+// The module whose numbered resources are the program's built-in pictures, meshes and effects.
+inline constexpr const char16_t* kBuiltInModule = u"common_res.dll";
+
 class InArchive;
 class OutArchive;
 class ResourceBlob;

@@ -53,6 +53,15 @@ inline uint64_t LoadLE64(const uint8_t* p)
     return static_cast<uint64_t>(LoadLE32(p)) | (static_cast<uint64_t>(LoadLE32(p + 4)) << 32);
 }
 
+// The bits of a float: what a document stores for it and what Direct3D takes for a float
+// state.
+inline uint32_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 inline void StoreLE32(uint8_t* p, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)

@@ -11,7 +11,6 @@ const bool g_butterflyRegistered =
     RegisterClassFactory<IOF_Virtual_ReaderT<QN_ButterflyConstructor>>(
         ClassRegistry::Instance(), u"QN_ButterflyConstructor");
 
-constexpr const char16_t* kModule = u"common_res.dll";
 // The body mesh is modelled along z, nose forwards: a quarter turn about Y heads it along +x,
 // and it is drawn at half its modelled size.
 constexpr float kBodyScale = 0.5f;
@@ -26,10 +25,10 @@ std::unique_ptr<QN_Frame> FrameWithLocal(const D3DXMATRIX& local)
 } // namespace
 
 QN_ButterflyConstructor::QN_ButterflyConstructor()
-    : bodyTexture(QN_FileLink3(kBodyPictureId, kModule)),
-      bodyMesh(kBodyMeshId, kModule), firstSpare(kDefaultSpare), secondSpare(kDefaultSpare)
+    : bodyTexture(QN_FileLink3(kBodyPictureId, kBuiltInModule)),
+      bodyMesh(kBodyMeshId, kBuiltInModule), firstSpare(kDefaultSpare), secondSpare(kDefaultSpare)
 {
-    mesh = QN_MeshFile(kWingMeshId, kModule);
+    mesh = QN_MeshFile(kWingMeshId, kBuiltInModule);
     StoreQuietlyWithUndo(size, kDefaultSize);
     viewFlag = true;
 }

@@ -12,7 +12,6 @@ namespace
 const bool g_clockRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_ClockConstructor>>(
     ClassRegistry::Instance(), u"QN_ClockConstructor");
 
-constexpr const char16_t* kModule = u"common_res.dll";
 // The dial mesh is modelled 100 units wide in the XZ plane: a quarter turn about X stands it
 // facing the viewer, and a hundredth of it scaled by the size in pixels makes it size wide.
 constexpr float kMeshUnit = 0.01f;
@@ -31,10 +30,11 @@ std::unique_ptr<QN_Frame> HandFrame(float length, float lift, bool hourHand)
 }
 } // namespace
 
-QN_ClockConstructor::QN_ClockConstructor() : handsTexture(QN_FileLink3(kHandsPictureId, kModule))
+QN_ClockConstructor::QN_ClockConstructor()
+    : handsTexture(QN_FileLink3(kHandsPictureId, kBuiltInModule))
 {
-    mesh = QN_MeshFile(kMeshId, kModule);
-    texture = QN_ImageFileLink(QN_FileLink3(kDialPictureId, kModule));
+    mesh = QN_MeshFile(kMeshId, kBuiltInModule);
+    texture = QN_ImageFileLink(QN_FileLink3(kDialPictureId, kBuiltInModule));
     StoreQuietlyWithUndo(size, kDefaultSize);
     const LayerFrame& picture = GetCurrentLayerFrame();
     rectangle.firstExtra.value = picture.pictureWidth / 2;

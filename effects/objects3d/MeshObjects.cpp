@@ -10,13 +10,6 @@
 
 namespace
 {
-uint32_t BitsOf(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 float FloatOf(uint32_t bits)
 {
     float value = 0.0f;
@@ -27,10 +20,10 @@ float FloatOf(uint32_t bits)
 
 void StoreBoundingSphere(QN_Frame& frame, float radius, const D3DXVECTOR3& centre)
 {
-    frame.words[0] = BitsOf(radius);
-    frame.words[1] = BitsOf(centre.x);
-    frame.words[2] = BitsOf(centre.y);
-    frame.words[3] = BitsOf(centre.z);
+    frame.words[0] = FloatBits(radius);
+    frame.words[1] = FloatBits(centre.x);
+    frame.words[2] = FloatBits(centre.y);
+    frame.words[3] = FloatBits(centre.z);
 }
 
 float BoundingRadius(const QN_Frame& frame)
@@ -48,7 +41,6 @@ void MeshInstance::LoadFromLinks(const QN_MeshFile& meshLink, const QN_ImageFile
     texture = CurrentFrameTexture(image);
     SetMeshFromLink(meshLink);
 }
-
 
 QN_Frame& MeshItem::AddPart(std::unique_ptr<QN_Frame> part)
 {

@@ -36,8 +36,6 @@ public:
     static constexpr float kPhaseStep = 0.0628318f;
     // The side of the mask copy a write stores with the document.
     static constexpr unsigned int kStoredMaskSide = 512;
-    // The module whose numbered resources are the built-in compiled effects.
-    static constexpr const char16_t* kBuiltInModule = u"common_res.dll";
 
     // The defaults; the key gets a new GUID, an empty name and flag 1.
     QN_FX_Constructor();

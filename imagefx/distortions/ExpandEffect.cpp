@@ -20,7 +20,7 @@ const bool g_expandRegistered =
 
 QN_ExpandFX::QN_ExpandFX()
 {
-    effectLink.SetValueQuietly({u"common_res.dll", kBuiltinEffectId});
+    effectLink.SetValueQuietly({kBuiltInModule, kBuiltinEffectId});
     speed.SetMapping(kSpeedStep, 0.0f);
     speed.SetValue(kSpeedRaw);
     amountA.SetMapping(kAmountStep, 0.0f);

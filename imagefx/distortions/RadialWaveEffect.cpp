@@ -24,7 +24,7 @@ const bool g_radialWaveRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_
 
 QN_RadialWaveFX::QN_RadialWaveFX()
 {
-    effectLink.SetValueQuietly({u"common_res.dll", kBuiltinEffectId});
+    effectLink.SetValueQuietly({kBuiltInModule, kBuiltinEffectId});
     speed.SetValue(kSpeedRaw);
     amplitude.SetMapping(kAmplitudeStep, 0.0f);
     ringSpacing.SetMapping(kSpacingStep, kSpacingOffset);

@@ -11,7 +11,6 @@
 namespace
 {
 const qvi_string kClassName = u"QN_FireFX";
-const qvi_string kBuiltinModule = u"common_res.dll";
 // Version 2 carries the image effect's quad and integer among the fire's own fields.
 constexpr int kInterleavedVersion = 2;
 constexpr int kOwnFieldsVersion = 3;
@@ -37,11 +36,11 @@ FireScroll FireScrollAt(float runningTime)
 
 QN_FireFX::QN_FireFX()
 {
-    effectLink.SetValueQuietly({kBuiltinModule, kBuiltinEffectId});
+    effectLink.SetValueQuietly({kBuiltInModule, kBuiltinEffectId});
     speed.SetMapping(kSpeedStep, 0.0f);
     speed.SetValue(kSpeedRaw);
-    patternLink.SetValueQuietly({kBuiltinModule, kBuiltinPatternId});
-    noiseLink.SetValueQuietly({kBuiltinModule, kBuiltinNoiseId});
+    patternLink.SetValueQuietly({kBuiltInModule, kBuiltinPatternId});
+    noiseLink.SetValueQuietly({kBuiltInModule, kBuiltinNoiseId});
     density.SetMapping(kDensityStep, kDensityOffset);
     brightness.SetMapping(kBrightnessStep, 0.0f);
     patternRepeat.SetMapping(kRepeatStep, 0.0f);

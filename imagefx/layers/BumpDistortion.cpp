@@ -2,7 +2,6 @@
 
 namespace
 {
-const qvi_string kModule = u"common_res.dll";
 constexpr unsigned int kSpeedRaw = 50;
 constexpr float kSpeedScale = 0.001f;
 constexpr unsigned int kStrengthRaw = 25;
@@ -15,8 +14,8 @@ constexpr float kStrengthFactor = 0.05f;
 } // namespace
 
 BumpDistortion::BumpDistortion()
-    : bumpMap(QN_FileLink3(kBumpMapId, kModule)), effectLink(kEffectId, kModule), speed(kSpeedRaw),
-      strength(kStrengthRaw), bumpScale(kBumpScaleRaw)
+    : bumpMap(QN_FileLink3(kBumpMapId, kBuiltInModule)), effectLink(kEffectId, kBuiltInModule),
+      speed(kSpeedRaw), strength(kStrengthRaw), bumpScale(kBumpScaleRaw)
 {
     speed.SetMapping(kSpeedScale, 0.0f);
     strength.SetMapping(kStrengthScale, 0.0f);

@@ -13,7 +13,6 @@
 namespace
 {
 const qvi_string kClassName = u"QN_MatrixCodeLight";
-const qvi_string kModule = u"common_res.dll";
 constexpr int kSheetVersion = 2;
 constexpr float kOpacityScale = -0.01f;
 constexpr float kOpacityOffset = 1.0f;
@@ -66,7 +65,7 @@ uint32_t RainVertexColour(const GlyphQuad& quad, const RainColours& colours)
     return ArgbFromColorRef(rgb, LowByteOfTruncated(alpha * 255.0f)) & quad.colourMask;
 }
 
-QN_MatrixCodeLight::QN_MatrixCodeLight() : glyphSheet(QN_FileLink3(kDefaultSheetId, kModule))
+QN_MatrixCodeLight::QN_MatrixCodeLight() : glyphSheet(QN_FileLink3(kDefaultSheetId, kBuiltInModule))
 {
     opacity.SetMapping(kOpacityScale, kOpacityOffset);
 }

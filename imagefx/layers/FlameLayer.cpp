@@ -24,8 +24,8 @@ FireQuadSpan FireQuadFor(uint32_t width, uint32_t height, unsigned int offsetRaw
 
 QN_FlameLight::QN_FlameLight()
 {
-    m_fire.patternLink.SetValueQuietly({QN_FX_Constructor::kBuiltInModule, kFirePatternId});
-    m_fire.noiseLink.SetValueQuietly({QN_FX_Constructor::kBuiltInModule, kFireNoiseId});
+    m_fire.patternLink.SetValueQuietly({kBuiltInModule, kFirePatternId});
+    m_fire.noiseLink.SetValueQuietly({kBuiltInModule, kFireNoiseId});
 }
 
 QN_FlameLight::~QN_FlameLight() = default;

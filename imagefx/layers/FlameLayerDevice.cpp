@@ -1,6 +1,7 @@
 // The flame layer's device half: its render states, the fire quad's managed buffer, its
 // placement and the fire drawn on it, and the heat distortion's pass before the borders.
 #include "imagefx/layers/FlameLayer.h"
+#include "imagefx/layers/LayerDeviceStates.h"
 
 #include "document/device/CurrentDevice.h"
 #include "document/device/DocResManager.h"
@@ -21,12 +22,6 @@ constexpr char kFireTechnique[] = "AsEffect";
 constexpr float kFireBottomV = 0.95f;
 constexpr float kInitialWidth = 800.0f;
 constexpr float kInitialHeight = 600.0f;
-
-void SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
-{
-    if (IDirect3DDevice9* device = GetCurrentDevice())
-        device->SetRenderState(state, value);
-}
 
 // Stage 0 shows its texture as it is, stage 1 is off.
 void SelectTextureStages(IDirect3DDevice9* device)

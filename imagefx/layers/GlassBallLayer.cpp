@@ -11,7 +11,6 @@
 namespace
 {
 const qvi_string kClassName = u"QN_GlassBallLight";
-const qvi_string kModule = u"common_res.dll";
 constexpr float kSpeedScale = 0.03f;
 
 const bool g_glassBallRegistered =
@@ -27,8 +26,10 @@ ScreenQuad ViewportQuad(int width, int height)
 } // namespace
 
 QN_GlassBallLight::QN_GlassBallLight()
-    : overlayA(QN_FileLink3(kOverlayAId, kModule)), overlayB(QN_FileLink3(kOverlayBId, kModule)),
-      stand(QN_FileLink3(kStandId, kModule)), backdropPicture(QN_FileLink3(kBackdropId, kModule))
+    : overlayA(QN_FileLink3(kOverlayAId, kBuiltInModule)),
+      overlayB(QN_FileLink3(kOverlayBId, kBuiltInModule)),
+      stand(QN_FileLink3(kStandId, kBuiltInModule)),
+      backdropPicture(QN_FileLink3(kBackdropId, kBuiltInModule))
 {
     speed.SetMapping(kSpeedScale, 0.0f);
 }

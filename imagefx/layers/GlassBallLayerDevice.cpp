@@ -3,6 +3,7 @@
 // scroll and bar quads, the ball's and the stand's vertices, and the composition of the border
 // pass, all through the fixed-function stages.
 #include "imagefx/layers/GlassBallLayer.h"
+#include "imagefx/layers/LayerDeviceStates.h"
 
 #include "document/device/BufferLock.h"
 #include "document/device/CurrentDevice.h"
@@ -43,18 +44,6 @@ const GlassVertex kStandVertices[4] = {
     {232.9f, -372.19293f, 0, 1, 1, 0, 0},
     {232.9f, -185.61412f, 0, 1, 0, 0, 0},
 };
-
-DWORD FloatBits(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
-void SetStage(IDirect3DDevice9* device, DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value)
-{
-    device->SetTextureStageState(stage, state, value);
-}
 
 using RowWriter = std::function<void(uint8_t* row, uint32_t y)>;
 

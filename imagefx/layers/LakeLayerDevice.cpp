@@ -3,6 +3,7 @@
 // pass: stage 0 turns the wave map's offsets by the bump matrix, stage 1 reads the mirror copy at
 // the offset coordinates.
 #include "imagefx/layers/LakeLayer.h"
+#include "imagefx/layers/LayerDeviceStates.h"
 
 #include "document/device/BufferLock.h"
 #include "document/device/CurrentDevice.h"
@@ -30,18 +31,6 @@ namespace
 {
 constexpr DWORD kFvfLake = D3DFVF_XYZ | D3DFVF_TEX2;
 constexpr uint32_t kFadeGrey = 0x00808080;
-
-void SetStage(IDirect3DDevice9* device, DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD value)
-{
-    device->SetTextureStageState(stage, state, value);
-}
-
-DWORD FloatBits(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
 
 // The saved target and depth surfaces come back when the pass ends.
 class TargetPass

@@ -2,6 +2,7 @@
 // water, the orthographic water pass, and the draw operations the kind wraps so that the
 // objects drawn flat over the water are not lit.
 #include "imagefx/layers/WaterRingLayer.h"
+#include "imagefx/layers/LayerDeviceStates.h"
 
 #include "document/device/CurrentDevice.h"
 #include "document/device/DocResManager.h"
@@ -14,12 +15,6 @@ namespace
 {
 constexpr float kNearPlane = -1.0f;
 constexpr float kFarPlane = 2000.0f;
-
-void SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
-{
-    if (IDirect3DDevice9* device = GetCurrentDevice())
-        device->SetRenderState(state, value);
-}
 
 void SetLitWater(bool on)
 {

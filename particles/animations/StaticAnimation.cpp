@@ -16,7 +16,7 @@ const bool g_staticRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_Stat
 QN_StaticAnimation::QN_StaticAnimation()
 {
     animationSpeed.SetMapping(kAnimationScale, 0.0f);
-    effectLink = QN_HLSLEffectFile(kDefaultEffectId, u"common_res.dll");
+    effectLink = QN_HLSLEffectFile(kDefaultEffectId, kBuiltInModule);
 }
 
 void QN_StaticAnimation::Write(OutArchive& archive) const

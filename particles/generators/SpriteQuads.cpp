@@ -1,20 +1,21 @@
 #include "particles/generators/SpriteQuads.h"
 
+#include "particles/render/QuadVertices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace
 {
-constexpr float kDefaultU[kVerticesPerQuad] = {0.0f, 0.0f, 1.0f, 1.0f};
-constexpr float kDefaultV[kVerticesPerQuad] = {1.0f, 0.0f, 1.0f, 0.0f};
-
+// The whole texture over the quad.
 SpriteQuad QuadAt(const D3DXVECTOR3 (&corners)[kVerticesPerQuad])
 {
+    const QuadTexCoords whole = TexCoordsSpanning(0.0f, 1.0f, 0.0f, 1.0f);
     SpriteQuad quad;
     for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
         quad.vertices[i] = {corners[i].x, corners[i].y, corners[i].z,
-                            0xFFFFFFFFu,  kDefaultU[i], kDefaultV[i]};
+                            0xFFFFFFFFu,  whole.u[i],   whole.v[i]};
     return quad;
 }
 } // namespace
@@ -33,8 +34,9 @@ SpriteQuad BuildSpriteQuadAtCorner(float x, float y, float z, float w, float h)
 SpriteQuad BuildSpriteQuad(const D3DXVECTOR3& c, const D3DXVECTOR3& a, const D3DXVECTOR3& b,
                            float size)
 {
-    const float r = size / 2.0f;
-    return QuadAt({c + r * b - r * a, c - r * b - r * a, c + r * a + r * b, c + r * a - r * b});
+    D3DXVECTOR3 corners[kVerticesPerQuad];
+    QuadCorners(c, a * size, b * size, corners);
+    return QuadAt(corners);
 }
 
 SpriteQuad BuildSegmentQuad(const D3DXVECTOR3& start, const D3DXVECTOR3& delta, float w0, float w1,

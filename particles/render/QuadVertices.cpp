@@ -14,6 +14,11 @@ uint32_t ChannelByte(float fraction)
 }
 } // namespace
 
+QuadTexCoords TexCoordsSpanning(float left, float right, float top, float bottom)
+{
+    return {{left, left, right, right}, {bottom, top, bottom, top}};
+}
+
 QuadTexCoords BaseTexCoords(float widthRatio, float heightRatio, bool mirrorU, bool mirrorV)
 {
     float left = 0.0f, right = widthRatio;
@@ -22,7 +27,7 @@ QuadTexCoords BaseTexCoords(float widthRatio, float heightRatio, bool mirrorU, b
         std::swap(left, right);
     if (mirrorV)
         std::swap(top, bottom);
-    return {{left, left, right, right}, {bottom, top, bottom, top}};
+    return TexCoordsSpanning(left, right, top, bottom);
 }
 
 void WriteQuadTexCoords(DX_V::PCT* quad, const QuadTexCoords& coords)
@@ -34,14 +39,22 @@ void WriteQuadTexCoords(DX_V::PCT* quad, const QuadTexCoords& coords)
     }
 }
 
-void WriteQuadCorners(DX_V::PCT* quad, const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
-                      const D3DXVECTOR3& heightAxis)
+void QuadCorners(const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
+                 const D3DXVECTOR3& heightAxis, D3DXVECTOR3 (&corners)[kVerticesPerQuad])
 {
     const D3DXVECTOR3 halfWidth = widthAxis * 0.5f;
     const D3DXVECTOR3 halfHeight = heightAxis * 0.5f;
-    const D3DXVECTOR3 corners[kVerticesPerQuad] = {
-        centre - halfWidth + halfHeight, centre - halfWidth - halfHeight,
-        centre + halfWidth + halfHeight, centre + halfWidth - halfHeight};
+    corners[0] = centre - halfWidth + halfHeight;
+    corners[1] = centre - halfWidth - halfHeight;
+    corners[2] = centre + halfWidth + halfHeight;
+    corners[3] = centre + halfWidth - halfHeight;
+}
+
+void WriteQuadCorners(DX_V::PCT* quad, const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
+                      const D3DXVECTOR3& heightAxis)
+{
+    D3DXVECTOR3 corners[kVerticesPerQuad];
+    QuadCorners(centre, widthAxis, heightAxis, corners);
     for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
     {
         quad[i].x = corners[i].x;

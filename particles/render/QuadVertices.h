@@ -16,6 +16,10 @@ struct QuadTexCoords
     float v[kVerticesPerQuad];
 };
 
+// The texture corners of every quad: (left, bottom), (left, top), (right, bottom),
+// (right, top).
+QuadTexCoords TexCoordsSpanning(float left, float right, float top, float bottom);
+
 // (0, V), (0, 0), (U, V), (U, 0) with U and V the parts of the texture the
 // picture covers; the horizontal mirror swaps 0 and U, the vertical mirror 0
 // and V.
@@ -24,8 +28,12 @@ QuadTexCoords BaseTexCoords(float widthRatio, float heightRatio, bool mirrorU, b
 // Writes the coordinates into the quad's four vertices.
 void WriteQuadTexCoords(DX_V::PCT* quad, const QuadTexCoords& coords);
 
-// P - A/2 + B/2, P - A/2 - B/2, P + A/2 + B/2, P + A/2 - B/2 for centre P,
-// width axis A and height axis B.
+// The corners of every quad: P - A/2 + B/2, P - A/2 - B/2, P + A/2 + B/2,
+// P + A/2 - B/2 for centre P, width axis A and height axis B.
+void QuadCorners(const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
+                 const D3DXVECTOR3& heightAxis, D3DXVECTOR3 (&corners)[kVerticesPerQuad]);
+
+// Those corners into the quad's four vertices.
 void WriteQuadCorners(DX_V::PCT* quad, const D3DXVECTOR3& centre, const D3DXVECTOR3& widthAxis,
                       const D3DXVECTOR3& heightAxis);
 

@@ -26,7 +26,6 @@ constexpr int kOrientationFrom = 4;
 constexpr int kGlowFrom = 5;
 constexpr int kBlurLinkFrom = 6;
 constexpr int kNamedPicturesFrom = 7;
-const qvi_string kModule = u"common_res.dll";
 
 using UnsignedParams = std::initializer_list<const MediaParamTB<unsigned int>*>;
 
@@ -246,7 +245,7 @@ void ParticleRenderBlock::Write(OutArchive& archive) const
     WriteParam(archive, glowColour);
     WriteParam(archive, glowBrightness);
     WriteParam(archive, glowPasses);
-    WriteFileLink(archive, QN_FileLink3(kBlurEffectId, kModule));
+    WriteFileLink(archive, QN_FileLink3(kBlurEffectId, kBuiltInModule));
 }
 
 void ParticleRenderBlock::TimeStep(float t)

@@ -16,7 +16,6 @@ struct RenderBlockDevice
 
 namespace
 {
-const qvi_string kModule = u"common_res.dll";
 // A document's pass count drives a loop every frame: more pairs than this blur
 // no further in any visible way.
 constexpr int kMaxGlowPairs = 32;
@@ -70,7 +69,7 @@ void ParticleRenderBlock::LoadResources()
         blur.CreateTargets();
     blur.effect.Reset();
     if (manager)
-        blur.effect = manager->GetEffect(QN_FileLink3(kBlurEffectId, kModule));
+        blur.effect = manager->GetEffect(QN_FileLink3(kBlurEffectId, kBuiltInModule));
 }
 
 bool ParticleRenderBlock::HasBlurTargets() const

@@ -1,6 +1,8 @@
 #include "particles/sprites/SpriteArrayObject.h"
 
 #include "particles/controls/SpriteProperties.h"
+#include "particles/generators/SpriteQuads.h"
+#include "particles/render/QuadVertices.h"
 #include "document/resources/DocumentSlot.h"
 #include "show/layer/Layer.h"
 #include "show/layer/LayerItems.h"
@@ -91,7 +93,7 @@ void QN_SpriteArrayObj::RewriteUsedArea(DX_V::PCT* vertices, uint32_t vertexCoun
     // The count may ask for more quads than the vertices hold.
     const uint32_t quads = std::min(control.count.value, vertexCount / 4);
     for (uint32_t k = 0; k < quads; ++k)
-        WriteQuadTexCoords(vertices + 4 * k, ua, ub, va, vb);
+        WriteQuadTexCoords(vertices + 4 * k, TexCoordsSpanning(ua, ub, va, vb));
 }
 
 void QN_SpriteArrayObj::UpdatePixelRect()
@@ -108,18 +110,9 @@ void QN_SpriteArrayObj::CollectRects(std::vector<ViewRect>& rects, const ViewRec
 {
     for (const auto& sprite : geometry.Sprites())
     {
-        D3DXVECTOR3 corners[4];
-        SpriteQuadCorners(*sprite, corners);
-        float minX = corners[0].x, maxX = corners[0].x;
-        float minY = corners[0].y, maxY = corners[0].y;
-        for (const D3DXVECTOR3& corner : corners)
-        {
-            minX = std::min(minX, corner.x);
-            maxX = std::max(maxX, corner.x);
-            minY = std::min(minY, corner.y);
-            maxY = std::max(maxY, corner.y);
-        }
-        rects.push_back({minX, minY, maxX - minX, maxY - minY});
+        SpriteQuad quad{};
+        WriteSpriteCorners(*sprite, quad.vertices);
+        rects.push_back(QuadBounds(quad));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "document/maths/Truncation.h"
 #include "document/timelines/Timing.h"
 #include "particles/controls/SpriteProperties.h"
+#include "particles/render/QuadVertices.h"
 #include "show/view/ScreenView.h"
 
 #include <algorithm>
@@ -45,27 +46,10 @@ D3DXMATRIX SpriteTransform(const SpriteParticle& sprite, float width, float heig
 
 } // namespace
 
-void WriteQuadTexCoords(DX_V::PCT* quad, float ua, float ub, float va, float vb)
+void WriteSpriteCorners(const SpriteParticle& sprite, DX_V::PCT* quad)
 {
-    const float u[4] = {ua, ua, ub, ub};
-    const float v[4] = {vb, va, vb, va};
-    for (int i = 0; i < 4; ++i)
-    {
-        quad[i].u = u[i];
-        quad[i].v = v[i];
-    }
-}
-
-void SpriteQuadCorners(const SpriteParticle& sprite, D3DXVECTOR3 (&corners)[4])
-{
-    const D3DXVECTOR3 c =
-        sprite.position - sprite.xAxis * sprite.halfWidth - sprite.yAxis * sprite.halfHeight;
-    const D3DXVECTOR3 a = sprite.xAxis * (2.0f * sprite.halfWidth);
-    const D3DXVECTOR3 b = sprite.yAxis * (2.0f * sprite.halfHeight);
-    corners[0] = c + b;
-    corners[1] = c;
-    corners[2] = c + a + b;
-    corners[3] = c + a;
+    WriteQuadCorners(quad, sprite.position, sprite.xAxis * (2.0f * sprite.halfWidth),
+                     sprite.yAxis * (2.0f * sprite.halfHeight));
 }
 
 ParticleGeomArray::ParticleGeomArray() = default;
@@ -144,11 +128,8 @@ void ParticleGeomArray::WriteQuads(const QN_BaseSpriteProp& owner, DX_V::PCT* ve
 void ParticleGeomArray::WriteQuad(const QN_BaseSpriteProp& owner, const SpriteParticle& sprite,
                                   DX_V::PCT* quad)
 {
-    D3DXVECTOR3 corners[4];
-    SpriteQuadCorners(sprite, corners);
-    const uint32_t colour = owner.ApplyTimeLineAlpha(sprite.colour);
-    for (int i = 0; i < 4; ++i)
-        quad[i] = {corners[i].x, corners[i].y, corners[i].z, colour, 0.0f, 0.0f};
+    WriteSpriteCorners(sprite, quad);
+    WriteQuadColour(quad, owner.ApplyTimeLineAlpha(sprite.colour));
     float va = sprite.verticalRange[0];
     float vb = sprite.verticalRange[1];
     if (owner.mirrorVertically.value != 0)
@@ -159,7 +140,7 @@ void ParticleGeomArray::WriteQuad(const QN_BaseSpriteProp& owner, const SpritePa
         std::swap(ua, ub);
     if (owner.stripAnimation)
         StepStripFrame(owner, ua, ub);
-    WriteQuadTexCoords(quad, ua, ub, va, vb);
+    WriteQuadTexCoords(quad, TexCoordsSpanning(ua, ub, va, vb));
 }
 
 // A strip of no frames is one frame, and a frame rate of 0 never moves on (its period is
@@ -223,13 +204,14 @@ void ParticleGeomArray::WriteFrameText(std::string& text) const
 
 void ParticleGeomArray::WriteSpriteEntry(const SpriteParticle& sprite, std::string& text) const
 {
-    D3DXVECTOR3 corners[4];
-    SpriteQuadCorners(sprite, corners);
+    DX_V::PCT quad[kVerticesPerQuad] = {};
+    WriteSpriteCorners(sprite, quad);
+    const D3DXVECTOR3 topLeft(quad[1].x, quad[1].y, quad[1].z);
     const float width = 2.0f * std::fabs(sprite.halfWidth);
     const float height = 2.0f * std::fabs(sprite.halfHeight);
     const D3DXMATRIX m = SpriteTransform(sprite, width, height);
     const D3DXMATRIX view = CurrentViewMatrix();
-    const D3DXVECTOR4 p = TimesView(corners[1], view);
+    const D3DXVECTOR4 p = TimesView(topLeft, view);
     const D3DXVECTOR4 s = TimesView(D3DXVECTOR3(width, height, 0.0f), view);
     const float alpha =
         static_cast<float>(m_owner->ApplyTimeLineAlpha(sprite.colour) >> 24) / 255.0f;

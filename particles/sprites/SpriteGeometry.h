@@ -85,10 +85,6 @@ private:
     bool m_quadsWritten = false;
 };
 
-// The texture coordinates of one quad from its u and v ranges: (ua, vb), (ua, va), (ub, vb),
-// (ub, va).
-void WriteQuadTexCoords(DX_V::PCT* quad, float ua, float ub, float va, float vb);
-
-// The quad corners of a sprite in the order of a batch's quad: C + B, C, C + A + B, C + A,
-// where C is the corner at minus both half axes and A, B the full axes.
-void SpriteQuadCorners(const SpriteParticle& sprite, D3DXVECTOR3 (&corners)[4]);
+// The corners of a sprite's quad (QuadCorners about its position along its full axes) into the
+// quad's four vertices.
+void WriteSpriteCorners(const SpriteParticle& sprite, DX_V::PCT* quad);

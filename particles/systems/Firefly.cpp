@@ -31,10 +31,7 @@ const bool g_fireflyRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QVI_Fi
 // other fades.
 void SetLegacyFades(ParticleRenderBlock& block)
 {
-    block.sizeFadeIn.SetValue(0);
-    block.sizeFadeOutStart.SetValue(0);
-    block.opacityFadeIn.SetValue(10);
-    block.opacityFadeOutStart.SetValue(0);
+    block.SetFades(0, 0, 10, 0);
 }
 } // namespace
 

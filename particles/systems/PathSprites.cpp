@@ -4,6 +4,7 @@
 #include "document/archive/ClassFactory.h"
 #include "document/params/ParamRecords.h"
 #include "particles/render/BatchRenderer.h"
+#include "particles/render/QuadVertices.h"
 #include "show/view/ScreenView.h"
 
 namespace
@@ -122,15 +123,9 @@ void QVI_SigleObjectPath::Update(float time)
     SpriteAxes(path.WalkState().direction, a, b);
     const ImageTextureInfo* texture = renderBlock.FirstTexture();
     const unsigned int size = renderBlock.particleSize.value;
-    a *= (texture ? ScaledSide(texture->imageWidth, size) : 0.0f) / 2;
-    b *= (texture ? ScaledSide(texture->imageHeight, size) : 0.0f) / 2;
-    const D3DXVECTOR3 corners[kVerticesPerQuad] = {p + b - a, p - b - a, p + a + b, p + a - b};
-    for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
-    {
-        quad[i].x = corners[i].x;
-        quad[i].y = corners[i].y;
-        quad[i].z = corners[i].z;
-    }
+    const float width = texture ? ScaledSide(texture->imageWidth, size) : 0.0f;
+    const float height = texture ? ScaledSide(texture->imageHeight, size) : 0.0f;
+    WriteQuadCorners(quad, p, a * width, b * height);
     mech->WriteQuadColor(1.0f, quad);
     mech->UnlockBatch(0);
     if (texture)

@@ -14,7 +14,6 @@
 namespace
 {
 const qvi_string kClassName = u"QN_2D_Light";
-const qvi_string kDefaultModule = u"common_res.dll";
 constexpr int kLinkVersion = 2;
 constexpr int kCameraVersion = 3;
 
@@ -91,7 +90,7 @@ float ParallaxFactor(unsigned int depth)
     return depth == 0 ? 0.0f : 100.0f / static_cast<float>(depth) - 1.0f;
 }
 
-QN_2D_Light::QN_2D_Light() : m_backgroundLink(QN_FileLink3(kDefaultPictureId, kDefaultModule))
+QN_2D_Light::QN_2D_Light() : m_backgroundLink(QN_FileLink3(kDefaultPictureId, kBuiltInModule))
 {
     AttachImageListener();
 }

@@ -45,7 +45,7 @@ QNM_Camera::QNM_Camera()
 {
     zoom.SetMapping(0.01f, 0.0f);
     speed.SetMapping(0.02f, 0.0f);
-    pictureLink.SetValueQuietly(QN_FileLink3(kPictureResourceId, u"common_res.dll").Value());
+    pictureLink.SetValueQuietly(QN_FileLink3(kPictureResourceId, kBuiltInModule).Value());
 }
 
 QNM_Camera& QNM_Camera::operator=(const QNM_Camera& other)

@@ -462,8 +462,8 @@ TEST(ColouredLightReadBack, VersionOneRecordDrawsTheSumWithEffect190)
     slide.picture.width = slide.picture.height = kSide;
     slide.picture.channels = 3;
     slide.picture.pixels.assign(size_t{kSide} * kSide * 3, 100);
-    const auto document = scene_test::PictureDocument(
-        {slide}, {}, {{{QN_FX_Constructor::kBuiltInModule, 190}, effect190}});
+    const auto document =
+        scene_test::PictureDocument({slide}, {}, {{{kBuiltInModule, 190}, effect190}});
     ScreenView view;
     EffectSlide built;
     ASSERT_EQ(BuildDocumentSlide(device.Device(), view, document, One(std::move(object)), built),

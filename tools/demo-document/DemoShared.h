@@ -17,7 +17,7 @@
 #include <vector>
 
 // The module the program's built-in resources come from.
-inline const qvi_string kDemoModule = u"common_res.dll";
+inline const qvi_string kDemoModule = kBuiltInModule;
 // The particle systems' effect in the module.
 constexpr int kParticleEffectId = 185;
 // Stamps of the stored pictures: fixed, so the document is the same on every build.

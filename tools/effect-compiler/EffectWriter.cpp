@@ -2,6 +2,8 @@
 #include "tools/effect-compiler/ByteWriter.h"
 #include "tools/effect-compiler/ConstantTable.h"
 
+#include "document/platform/Platform.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,13 +12,6 @@ namespace
 constexpr uint32_t kNoElement = 0xFFFFFFFF;
 constexpr uint32_t kUsageShader = 0;    // the resource is a state's shader bytecode
 constexpr uint32_t kUsageParameter = 1; // the resource names the parameter a state follows
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
 
 // Builds the body (everything tables point into) and the tables section side by side. Body
 // offsets count from the body's start, whose first DWORD is 0 so that offset 0 means "none".
