@@ -59,6 +59,7 @@ public:
     // Buffers for n independent quads: 4n vertices, capacity 2n triangles and the indices
     // (4k, 4k+1, 4k+2) (4k+2, 4k+1, 4k+3) of every quad k. A count whose vertices 16-bit indices
     // cannot address (more than 16384 quads) is refused with E_INVALIDARG and leaves no buffers.
+    // Buffers that cannot be made leave a capacity of 0.
     HRESULT CreateBuffers(uint32_t n);
 
 private:

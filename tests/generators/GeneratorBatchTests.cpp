@@ -46,6 +46,22 @@ TEST_F(GeneratorBatchTest, ABatchKeepsItsBuffersUntilItMustHoldMoreSpritesThanEv
     EXPECT_EQ(object.counts[0], 11u);
 }
 
+// Buffers that could not be made leave no capacity behind, so the next resize makes them rather
+// than trusting a batch that holds nothing.
+TEST_F(GeneratorBatchTest, ABatchWhoseBuffersFailedIsMadeOnTheNextResize)
+{
+    QN_ParticlesObj object(nullptr);
+    object.SetBatchCount(1);
+    IDirect3DDevice9* const device = GetCurrentDevice();
+    SetCurrentDevice(nullptr); // the buffers cannot be made
+    object.ResizeBatch(0, 10);
+    SetCurrentDevice(device);
+    EXPECT_EQ(object.batches[0].triangleCapacity, 0u) << "a capacity for buffers never made";
+    ASSERT_TRUE(object.ResizeBatch(0, 10));
+    EXPECT_NE(object.batches[0].vertexBuffer.Get(), nullptr) << "the resize did not try again";
+    EXPECT_EQ(object.batches[0].triangleCapacity, 20u);
+}
+
 TEST_F(GeneratorBatchTest, SpritesAreWrittenOnlyWhereTheBatchHoldsThemAndWhileItIsLocked)
 {
     QN_ParticlesObj object(nullptr);

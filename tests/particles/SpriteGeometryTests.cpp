@@ -57,7 +57,6 @@ TEST_F(SpriteArrayTest, TheSpritesFollowTheCount)
     control.count.SetValue(0);
     EXPECT_TRUE(array.Sprites().empty()) << "count 0 left sprites";
     EXPECT_EQ(array.vertexCount, 12u) << "count 0 did not keep the batch of three";
-    EXPECT_EQ(array.triangleCapacity, 6u);
 }
 
 // A count from a document that no batch can hold must not make millions of sprites nobody

@@ -104,12 +104,17 @@ TEST_F(SpriteObjectTest, UpdateClearsTheEventFlagFirst)
     EXPECT_FALSE(owner.eventFlag);
 }
 
+// The batch holds what its buffers were made for: three sprites where a device made them (the
+// Windows build runs these tests on one), none where no buffer could be made (the native build
+// has no device), and a batch that holds none is drawn with none.
 TEST_F(SpriteObjectTest, TheLayerDrawsTheCountTheBatchHolds)
 {
     control.count.value = 3;
     control.blendMode.value = 1;
     auto object = SpriteArray();
     auto& owner = *object->geometry.Owner();
+    const int held = object->geometry.vertexBuffer ? 3 : 0;
+    EXPECT_EQ(object->geometry.triangleCapacity, 2u * held) << "a capacity for buffers not made";
     CapturingLayer layer;
     const struct
     {
@@ -118,8 +123,8 @@ TEST_F(SpriteObjectTest, TheLayerDrawsTheCountTheBatchHolds)
         bool notify;
         int drawn;
     } cases[] = {
-        {"the control's count", 3, true, 3},
-        {"a count the batch was not made for draws at most what it holds", 10, false, 3},
+        {"the control's count", 3, true, held},
+        {"a count the batch was not made for draws at most what it holds", 10, false, held},
         {"a count no batch can hold draws nothing", 20000, true, 0},
     };
     for (const auto& c : cases)

@@ -83,6 +83,7 @@ TEST_F(SpriteBatchTest, ABatchNotMadeForTheCountIsLeftAloneAndCountZeroKeepsIt)
     owner.count.SetValue(0);
     EXPECT_EQ(object->geometry.vertexBuffer.Get(), buffer) << "count 0 replaced the batch";
     EXPECT_EQ(object->geometry.vertexCount, 12u);
+    EXPECT_EQ(object->geometry.triangleCapacity, 6u);
     EXPECT_TRUE(object->geometry.Sprites().empty());
 }
 
