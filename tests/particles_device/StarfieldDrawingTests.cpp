@@ -1,5 +1,6 @@
 // The demo's starfield drawn on a device: the stars move and fill the picture round its middle,
-// the glow tints their surroundings in every glow mode, and frame rates beside a plain slide.
+// the glow tints their surroundings in every glow mode. Its frame rate is the frame benchmark's
+// (tests/benchmark/frame), which plays the demo's starfield slide.
 #include "particles/render/BatchRenderer.h"
 #include "particles/systems/Starfield.h"
 #include "show/slides/SlideContainer.h"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 using namespace scene_test;
@@ -199,42 +198,4 @@ TEST_F(StarfieldDrawing, APictureThatDidNotDecodeDrawsNoStars)
         for (UINT x = 0; x < frame.width; ++x)
             black += Blue(frame, x, y) < 5 ? 1 : 0;
     EXPECT_EQ(black, 0) << "stars were drawn without their picture";
-}
-
-// Frame rates, for the notes: the demo's starfield beside a plain slide of the same size, on
-// this device, with the frames presented.
-TEST(StarfieldFrameRate, BesideAPlainSlide)
-{
-    TestDevice* device = EnvironmentDevice();
-    ASSERT_TRUE(device && device->Device());
-    const struct
-    {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    } documents[] = {
-        {"plain slide", WriteSizedDocument(1, kPictureWidth, kPictureHeight)},
-        {"starfield", StarfieldDocument()},
-    };
-    constexpr int kFrames = 300;
-    for (const auto& document : documents)
-    {
-        ScreenView view;
-        MakeUnitCurrent(device->Device(), view);
-        LoadedDocument loaded;
-        ASSERT_EQ(LoadAndBuild(document.bytes, kPictureFit, loaded), S_OK) << document.name;
-        DrawFrame(loaded, device->Device(), 1.0f);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i)
-        {
-            DrawFrame(loaded, device->Device(), 1.0f + i / 60.0f);
-            ASSERT_EQ(device->Device()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-        }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double fps = kFrames / seconds;
-        std::printf("%s: %.1f frames a second at %u x %u\n", document.name, fps, kTestDeviceWidth,
-                    kTestDeviceHeight);
-        RecordProperty(document.name, std::to_string(fps));
-        CurrentViewSlot::Set(nullptr);
-    }
 }
