@@ -67,7 +67,8 @@ quorrix_effect_binary(rotation QUORRIX_EFFECT_ROTATION)
 quorrix_effect_binary(bend QUORRIX_EFFECT_BEND)
 quorrix_effect_binary(day_to_night QUORRIX_EFFECT_DAY_TO_NIGHT)
 
-# The textured generators' mask-and-blend stand-in, carried only by the tests' module: effect 252.
+# The textured generators' mask-and-blend stand-in: effect 252 of the tests' module, and stored in
+# the demo document under a path of ours.
 quorrix_effect_binary(generator_blend QUORRIX_EFFECT_GENERATOR_BLEND)
 # The glowing generators' two-target mask effect and the smoke's effect, our own stand-ins,
 # carried by the tests' module (255 and 256) and stored in the demo document.
@@ -77,6 +78,8 @@ quorrix_effect_binary(smoke QUORRIX_EFFECT_SMOKE)
 # (257 and 258) and stored in the demo document.
 quorrix_effect_binary(explosion QUORRIX_EFFECT_EXPLOSION)
 quorrix_effect_binary(text_layers QUORRIX_EFFECT_TEXT_LAYERS)
+# The plant's sway: effect 253 of the tests' module, and stored in the demo document.
+quorrix_effect_binary(plant_sway QUORRIX_EFFECT_PLANT_SWAY)
 
 # Runs a Windows build tool under Wine in the project's prefix, without a display.
 set(QUORRIX_WINE_TOOL ${PROJECT_SOURCE_DIR}/scripts/wine-tool.sh)

@@ -1,6 +1,12 @@
-// The demo document's sprite animations, played by a render unit on the test's own clock: once
-// the tiles slide is fully shown, its lantern flickers, its fireflies wander and its fish swims.
+// The demo document's sprite animations and generator effects, played by a render unit on the
+// test's own clock: once the tiles slide is fully shown, its lantern flickers, its fireflies
+// wander and its fish swims; the plant on the dunes sways, the rays round the lighthouse's lamp
+// turn and the aurora's title glows letter by letter.
 #include "tests/scene/SceneTestSupport.h"
+
+#include "effects/generators/AnimatedFont.h"
+#include "effects/generators/Plant.h"
+#include "effects/generators/RadialRays.h"
 
 #include "particles/animations/BrownAnimation.h"
 #include "particles/animations/PathAnimation.h"
@@ -43,6 +49,28 @@ Generator* RunningGenerator(const QN_SlideContainer& slide)
     QN_ParticlesObj* object = RunningObject<Generator>(slide);
     return object ? static_cast<Generator*>(&object->Generator()) : nullptr;
 }
+
+// Renders in long steps until the named slide is the current one, within the slides' two
+// minutes and a half; null when it never comes.
+const QN_SlideContainer* RenderUntilSlide(MonitorScene& scene, float& time, const char16_t* name)
+{
+    for (; time < 150.0f; time += kApproachStep)
+    {
+        if (scene.Render(time, kPictureFit) != S_OK)
+            return nullptr;
+        const QN_SlideContainer* slide = scene.Show() ? scene.Show()->CurrentSlide() : nullptr;
+        if (slide && slide->name.value == name)
+            return slide;
+    }
+    return nullptr;
+}
+
+// Renders frames for the seconds from the time on.
+void RenderFor(MonitorScene& scene, float& time, float seconds)
+{
+    for (const float until = time + seconds; time < until; time += kFrame)
+        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+}
 } // namespace
 
 TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
@@ -52,16 +80,9 @@ TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
     MonitorScene scene;
     scene.MakeCurrent(device.Device());
     float time = 0.0f;
-    // The slides before it show for less than two minutes and a half in all.
-    for (; time < 150.0f; time += kApproachStep)
-    {
-        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
-        const QN_SlideContainer* slide = scene.Show() ? scene.Show()->CurrentSlide() : nullptr;
-        if (slide && slide->name.value == u"Tiles")
-            break;
-    }
-    ASSERT_LT(time, 150.0f) << "the tiles slide never came";
-    const QN_SlideContainer& tiles = *scene.Show()->CurrentSlide();
+    const QN_SlideContainer* found = RenderUntilSlide(scene, time, u"Tiles");
+    ASSERT_TRUE(found) << "the tiles slide never came";
+    const QN_SlideContainer& tiles = *found;
     auto* lantern = RunningGenerator<QN_StaticAnimation>(tiles);
     QN_ParticlesObj* fireflies = RunningObject<QN_BrownAnimation>(tiles);
     auto* fish = RunningGenerator<QN_PathAnimtion>(tiles);
@@ -103,4 +124,58 @@ TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
         movedFireflies += was.left != is.left || was.top != is.top ? 1 : 0;
     }
     EXPECT_EQ(movedFireflies, firefliesBefore.size()) << "a firefly stands still";
+}
+
+TEST(DemoGenerators, ThePlantSwaysTheRaysTurnAndTheTitleGlows)
+{
+    TestDevice device(kWidth, kHeight);
+    ASSERT_TRUE(device.Device()) << device.Describe();
+    MonitorScene scene;
+    scene.MakeCurrent(device.Device());
+    float time = 0.0f;
+
+    const QN_SlideContainer* dunes = RenderUntilSlide(scene, time, u"Dunes");
+    ASSERT_TRUE(dunes) << "the dunes never came";
+    RenderFor(scene, time, 2.0f); // past the fade-in
+    auto* plant = RunningGenerator<QN_Plant>(*dunes);
+    ASSERT_TRUE(plant) << "no plant on the dunes";
+    EXPECT_TRUE(plant->effect) << "the plant's stored sway effect did not load";
+    EXPECT_FALSE(plant->images.empty() || plant->images[0].textures.empty()) << "no plant picture";
+    const float swayWas = plant->EffectValues().time;
+    RenderFor(scene, time, 1.0f);
+    EXPECT_NEAR(plant->EffectValues().time - swayWas, 1.0f, 0.1f) << "sway raw 50: a second a second";
+
+    const QN_SlideContainer* lighthouse = RenderUntilSlide(scene, time, u"Lighthouse");
+    ASSERT_TRUE(lighthouse) << "the lighthouse never came";
+    RenderFor(scene, time, 1.5f);
+    QN_ParticlesObj* raysObject = RunningObject<QN_RadialRays>(*lighthouse);
+    ASSERT_TRUE(raysObject) << "no rays round the lamp";
+    auto& rays = static_cast<QN_RadialRays&>(raysObject->Generator());
+    EXPECT_EQ(raysObject->counts[0], 12u) << "not a dozen rays";
+    EXPECT_TRUE(rays.effect) << "the stored mask-and-blend effect did not load";
+    EXPECT_TRUE(rays.maskTarget) << "no mask target";
+    const float turnWas = rays.RotationAngle();
+    RenderFor(scene, time, 1.0f);
+    EXPECT_NEAR(rays.RotationAngle() - turnWas, 0.2f, 0.03f) << "speed raw 10: 0.2 rad a second";
+
+    const QN_SlideContainer* aurora = RenderUntilSlide(scene, time, u"Aurora");
+    ASSERT_TRUE(aurora) << "the aurora never came";
+    RenderFor(scene, time, 2.5f);
+    QN_ParticlesObj* titleObject = RunningObject<QN_AnimatedFont>(*aurora);
+    ASSERT_TRUE(titleObject) << "no title over the aurora";
+    auto& title = static_cast<QN_AnimatedFont&>(titleObject->Generator());
+    EXPECT_EQ(titleObject->counts[0], 7u) << "not the seven letters of the title";
+    ASSERT_EQ(title.glyphs.size(), 7u);
+    std::vector<std::set<uint32_t>> shownFrames(title.glyphs.size());
+    for (const float until = time + 1.0f; time < until; time += kFrame)
+    {
+        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+        for (size_t i = 0; i < title.glyphs.size(); ++i)
+            shownFrames[i].insert(title.glyphs[i].frameIndex);
+    }
+    for (size_t i = 0; i < title.glyphs.size(); ++i)
+    {
+        EXPECT_EQ(title.glyphs[i].textures.size(), 3u) << "glyph " << i;
+        EXPECT_EQ(shownFrames[i].size(), 3u) << "glyph " << i << " does not glow through its frames";
+    }
 }

@@ -6,6 +6,7 @@
 #include "document/resources/StoredResourceManager.h"
 #include "effects/airbrush/AirBrush.h"
 #include "effects/airbrush/CustomAirBrush.h"
+#include "effects/generators/AnimatedFont.h"
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/fire/FireEffect.h"
 #include "imagefx/layers/CodeRainLayer.h"
@@ -30,6 +31,7 @@
 #include "sound/WaveFormat.h"
 #include "tools/demo-document/DemoDocument.h"
 #include "tools/demo-document/DemoGlowGenerators.h"
+#include "tools/demo-document/DemoGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
 
     size_t sounds = 0, systems = 0, animationPictures = 0, brushPictures = 0, spriteEffects = 0;
     std::set<FileLinkValue> pictures;
+    // The animated font's glyphs: one picture a letter, each of frames with durations.
+    std::set<FileLinkValue> glyphPictures;
     for (const auto& slide : document.show.Slides())
     {
         systems += ExpectParticlePicturesStored(*slide, tables);
@@ -222,6 +226,11 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
             {
                 pictures.insert(sprites->mainImage.Value());
                 ++spriteEffects;
+            }
+            if (const auto* font = dynamic_cast<const QN_AnimatedFont*>(object.get()))
+            {
+                for (const QN_ImageFileLink& glyph : font->glyphLinks)
+                    glyphPictures.insert(glyph.Value());
             }
         }
         for (const auto& object : slide->SwitchedList())
@@ -289,9 +298,21 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         ASSERT_EQ(stored->second.size(), 1u);
         EXPECT_TRUE(IsPng(stored->second.front())) << "the picture's copy is not a PNG";
     }
+    for (const FileLinkValue& glyph : glyphPictures)
+    {
+        const auto stored = tables.imageBlobs.find(glyph);
+        ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of a glyph picture";
+        EXPECT_EQ(stored->second.size(), 3u) << "a glyph's frames";
+        for (const ResourceBlob& frame : stored->second)
+            EXPECT_TRUE(IsPng(frame)) << "a glyph's frame is not a PNG";
+        const auto durations = tables.frameDurations.find(glyph);
+        EXPECT_TRUE(durations != tables.frameDurations.end() && durations->second.size() == 3u)
+            << "a glyph's frames have no durations";
+    }
+    EXPECT_EQ(glyphPictures.size(), 6u) << "the title's six letters Q, U, O, R, I and X";
     // Three sprite animations, the falling stars' four pictures, one each of the fireworks, the
-    // lightning and the smoke, and the air brushes' four.
-    EXPECT_EQ(animationPictures, 14u) << "the demo's animations and generators were not read back";
+    // lightning, the smoke, the plant and the rays, and the air brushes' four.
+    EXPECT_EQ(animationPictures, 16u) << "the demo's animations and generators were not read back";
     EXPECT_EQ(brushPictures, 1u) << "the custom brush's own picture was not read back";
     // The 3D objects' pictures and meshes, each stored under its link.
     size_t objectPictures = 0, objectMeshes = 0;
@@ -336,7 +357,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     // Besides: the star tile and the water's bump picture the image effects read.
     EXPECT_EQ(storedPictures,
               pictures.size() + 2 + layerPictures + animationPictures + objectPictures +
-                  brushPictures)
+                  brushPictures + glyphPictures.size())
         << "a picture nothing draws was written";
     const auto effect = [&](const FileLinkValue& link) -> std::string {
         const auto found = tables.dataBlobs.find(link);
@@ -352,6 +373,9 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         EXPECT_EQ(effect(imageEffect.link), imageEffect.name) << "its image effect names it";
     for (const DemoEffectLink& generatorEffect : DemoGlowGeneratorEffects())
         EXPECT_EQ(effect(generatorEffect.link), generatorEffect.name) << "its generator names it";
+    for (const DemoEffectLink& generatorEffect : DemoGeneratorEffects())
+        EXPECT_EQ(effect(generatorEffect.link), generatorEffect.name)
+            << "the generator that draws with it names it";
     for (const auto& slide : document.show.Slides())
     {
         for (const auto& object : slide->DrawnList())

@@ -5,6 +5,7 @@
 #include "tools/demo-document/DemoDocument.h"
 #include "tools/demo-document/DemoFXSprites.h"
 #include "tools/demo-document/DemoFlow.h"
+#include "tools/demo-document/DemoGenerators.h"
 #include "tools/demo-document/DemoGlowGenerators.h"
 #include "tools/demo-document/DemoImageEffects.h"
 #include "tools/demo-document/DemoObjects3d.h"
@@ -74,11 +75,13 @@ const DemoSlideSettings kSlides[] = {
 };
 
 // Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
-// from the last to the first, so the effect-drawn sprites, the glowing generators and the air
-// brushes, listed first, come after the image effects that re-draw their slide's picture.
+// from the last to the first, so the effect-drawn sprites, the generators and the air brushes,
+// listed first, come after the image effects that re-draw their slide's picture; the title, listed
+// before the air brushes, comes over the aurora's curtain.
 const DemoObjectFamily kObjectFamilies[] = {
     {DemoFXSpriteObjects, DemoFXSpriteEffects},
     {DemoGlowGeneratorObjects, DemoGlowGeneratorEffects},
+    {DemoGeneratorObjects, DemoGeneratorEffects},
     {DemoAirBrushObjects, DemoAirBrushEffects},
     {DemoImageEffectObjects, DemoEffectLinks},
     {DemoStaticSprites, DemoStaticSpriteEffects},
