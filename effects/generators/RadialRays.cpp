@@ -29,8 +29,8 @@ constexpr float kTexFar = 0.99f;
 constexpr float kRayU[kVerticesPerQuad] = {kTexEdge, kTexEdge, kTexFar, kTexFar};
 constexpr float kRayV[kVerticesPerQuad] = {kTexFar, kTexEdge, kTexFar, kTexEdge};
 
-const bool g_raysRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_RadialRays>>(
-    ClassRegistry::Instance(), kClassName);
+const bool g_raysRegistered =
+    RegisterClassFactory<IOF_Virtual_ReaderT<QN_RadialRays>>(ClassRegistry::Instance(), kClassName);
 
 D3DXMATRIX TurnAboutZ(float angle)
 {
@@ -191,8 +191,7 @@ std::vector<SpriteQuad> QN_RadialRays::RayQuads(float intensity, int timingMode)
             }
             SetQuadColour(quad, colour);
             if (random)
-                gap = TurnAboutZ(m1 * step +
-                                 QuorrixRandUnit() * ((2.0f - m1) * step - m1 * step));
+                gap = TurnAboutZ(m1 * step + QuorrixRandUnit() * ((2.0f - m1) * step - m1 * step));
             ray = Turned(ray, gap);
             quads.push_back(quad);
         }

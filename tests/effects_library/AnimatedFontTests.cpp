@@ -173,8 +173,8 @@ TEST(AnimatedFont, TheScaleGrowsTheTextAboutThePosition)
     {
         unsigned int raw;
         D3DXVECTOR3 centre;
-        float x, y;       // a glyph corner
-        float toX, toY;   // where the transform puts it
+        float x, y;     // a glyph corner
+        float toX, toY; // where the transform puts it
     } cases[] = {
         {200, D3DXVECTOR3(100, 100, 0), 120, 100, 140, 100},
         {200, D3DXVECTOR3(100, 100, 0), 130, 110, 160, 120},
@@ -218,8 +218,8 @@ TEST(AnimatedFont, DrawsAGlyphOnlyWhereThereIsAPictureAndAPosition)
     {
         const QN_AnimatedFont font = FontWith(std::vector<ImageTextures>(c.pictures),
                                               std::vector<D3DXVECTOR3>(c.positions, p));
-        EXPECT_EQ(font.GlyphCount(), c.drawn) << c.pictures << " pictures, " << c.positions
-                                              << " positions";
+        EXPECT_EQ(font.GlyphCount(), c.drawn)
+            << c.pictures << " pictures, " << c.positions << " positions";
     }
 }
 
@@ -239,10 +239,10 @@ TEST(AnimatedFont, GlyphsPlayTheirOwnFramesOnTheAnimationClock)
     };
     for (const auto& c : cases)
     {
-        QN_AnimatedFont font = FontWith({PictureOfSize(8, 8, {0.1f, 0.1f, 0.1f}),
-                                         PictureOfSize(8, 8, {0.3f, 0.3f, 0.3f}),
-                                         PictureOfSize(8, 8)},
-                                        {});
+        QN_AnimatedFont font =
+            FontWith({PictureOfSize(8, 8, {0.1f, 0.1f, 0.1f}),
+                      PictureOfSize(8, 8, {0.3f, 0.3f, 0.3f}), PictureOfSize(8, 8)},
+                     {});
         font.animationSpeed.SetValue(c.speedRaw);
         const auto object = MakeObject(font);
         auto& attached = GeneratorOf<QN_AnimatedFont>(*object);

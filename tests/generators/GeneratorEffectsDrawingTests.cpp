@@ -140,8 +140,7 @@ TEST_F(GeneratorEffectsDrawingTest, GlyphsDrawTheirPicturesAtTheirScaledPlaces)
 TEST_F(GeneratorEffectsDrawingTest, OnlyGlyphsWithAPictureAndAPlaceAreDrawn)
 {
     RecordingLayer& layer = RecordLayer();
-    const Frame frame =
-        DrawWith(Font({kMissing, kWhite, kBlue}, 100, kStagePictureEffect));
+    const Frame frame = DrawWith(Font({kMissing, kWhite, kBlue}, 100, kStagePictureEffect));
     EXPECT_EQ(layer.draws.size(), 1u) << "the missing picture and the third, placeless glyph";
     ExpectAt(frame, 12, 12, kRed, "the glyph without a picture");
     ExpectAt(frame, 44, 12, 0xFFFFFF, "the second glyph");

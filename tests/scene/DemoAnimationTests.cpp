@@ -1,6 +1,6 @@
 // The demo document's sprite animations and generator effects, played by a render unit on the
 // test's own clock: once the tiles slide is fully shown, its lantern flickers, its fireflies
-// wander and its fish swims; the plant on the dunes sways, the rays round the lighthouse's lamp
+// wander and its fish swims; the plant on the dunes sways, the rays round the sun in their sky
 // turn and the aurora's title glows letter by letter.
 #include "tests/scene/SceneTestSupport.h"
 
@@ -143,13 +143,11 @@ TEST(DemoGenerators, ThePlantSwaysTheRaysTurnAndTheTitleGlows)
     EXPECT_FALSE(plant->images.empty() || plant->images[0].textures.empty()) << "no plant picture";
     const float swayWas = plant->EffectValues().time;
     RenderFor(scene, time, 1.0f);
-    EXPECT_NEAR(plant->EffectValues().time - swayWas, 1.0f, 0.1f) << "sway raw 50: a second a second";
+    EXPECT_NEAR(plant->EffectValues().time - swayWas, 1.0f, 0.1f)
+        << "sway raw 50: a second a second";
 
-    const QN_SlideContainer* lighthouse = RenderUntilSlide(scene, time, u"Lighthouse");
-    ASSERT_TRUE(lighthouse) << "the lighthouse never came";
-    RenderFor(scene, time, 1.5f);
-    QN_ParticlesObj* raysObject = RunningObject<QN_RadialRays>(*lighthouse);
-    ASSERT_TRUE(raysObject) << "no rays round the lamp";
+    QN_ParticlesObj* raysObject = RunningObject<QN_RadialRays>(*dunes);
+    ASSERT_TRUE(raysObject) << "no rays round the sun";
     auto& rays = static_cast<QN_RadialRays&>(raysObject->Generator());
     EXPECT_EQ(raysObject->counts[0], 12u) << "not a dozen rays";
     EXPECT_TRUE(rays.effect) << "the stored mask-and-blend effect did not load";
@@ -176,6 +174,7 @@ TEST(DemoGenerators, ThePlantSwaysTheRaysTurnAndTheTitleGlows)
     for (size_t i = 0; i < title.glyphs.size(); ++i)
     {
         EXPECT_EQ(title.glyphs[i].textures.size(), 3u) << "glyph " << i;
-        EXPECT_EQ(shownFrames[i].size(), 3u) << "glyph " << i << " does not glow through its frames";
+        EXPECT_EQ(shownFrames[i].size(), 3u)
+            << "glyph " << i << " does not glow through its frames";
     }
 }

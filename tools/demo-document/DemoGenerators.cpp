@@ -17,17 +17,18 @@ constexpr const char* kTitle = "QUORRIX";
 constexpr uint32_t kGlyphWidth = 24;
 constexpr uint32_t kGlyphHeight = 32;
 constexpr uint32_t kGlyphFrames = 3;
-// The aurora picture is 640 x 360: the title centred near its top, half as large again.
+// The aurora picture is 640 x 360: the title centred in its upper part, clear of the edge the
+// drifting camera crops, half as large again.
 constexpr float kTitleCentreX = 320.0f;
-constexpr float kTitleTop = 30.0f;
+constexpr float kTitleTop = 60.0f;
 constexpr float kGlyphAdvance = 26.0f;
 
 // Each letter's glyph picture, stored once; its frames glow on at a pace of its own, so the
 // letters pulse out of step.
 QN_FileLink3 StoreGlyph(StoredResourceManager& stored, char letter)
 {
-    const std::u16string path = u"C:\\Quorrix\\Demo\\glyph-" +
-                                std::u16string(1, static_cast<char16_t>(letter)) + u".png";
+    const std::u16string path =
+        u"C:\\Quorrix\\Demo\\glyph-" + std::u16string(1, static_cast<char16_t>(letter)) + u".png";
     const float seconds = 0.18f + 0.05f * static_cast<float>(letter % 5);
     return StorePicture(stored, path.c_str(),
                         GlyphFrames(letter, kGlyphWidth, kGlyphHeight, kGlyphFrames), seconds);
@@ -68,28 +69,27 @@ std::unique_ptr<QN_ABObj_Constructor> SwayingPlant(StoredResourceManager& stored
     plant->effectLink.SetValueQuietly(kPlantSwayLink);
     plant->rectangle.SetCentred(80, 160, D3DXVECTOR3(250, 310, 0));
     plant->colour1.colour.value = 0xFFFFFF;
-    plant->swaySpeed.value = 50;  // Time in seconds
+    plant->swaySpeed.value = 50;   // Time in seconds
     plant->frequency.SetValue(15); // 1.5 radians a second
     plant->wMagnitude.SetValue(40);
     plant->bMagnitude.SetValue(25);
     return plant;
 }
 
-// Round the lamp of the lighthouse's 400 x 600 picture: a dozen warm rays of seeded, uneven
-// lengths and spacing, turning slowly and added to the picture.
-std::unique_ptr<QN_ABObj_Constructor> LampRays(StoredResourceManager& stored)
+// A sun in the sky of the dunes' 800 x 400 picture: a dozen warm rays of seeded, uneven lengths
+// and spacing, turning slowly and added to the picture.
+std::unique_ptr<QN_ABObj_Constructor> SunRays(StoredResourceManager& stored)
 {
     auto rays = std::make_unique<QN_RadialRays>();
-    rays->name = u"Lamp rays";
-    rays->imageLinks = {
-        StorePicture(stored, u"C:\\Quorrix\\Demo\\ray.png", {RayPicture(128, 32)})};
+    rays->name = u"Sun rays";
+    rays->imageLinks = {StorePicture(stored, u"C:\\Quorrix\\Demo\\ray.png", {RayPicture(128, 32)})};
     rays->effectLink.SetValueQuietly(kGeneratorBlendLink);
     rays->blendMode.value = QN_TexParticleGenerator::kBlendSum;
-    rays->position.value = D3DXVECTOR3(200, 180, 0);
+    rays->position.value = D3DXVECTOR3(620, 95, 0);
     rays->colour1.colour.value = 0x60C0FF; // COLORREF: blue 60, green C0, red FF
     rays->colour1.transparency.SetValue(30);
-    rays->rayLength.value = 170;
-    rays->rayWidth.value = 28;
+    rays->rayLength.value = 110;
+    rays->rayWidth.value = 22;
     rays->rayCount.value = 12;
     rays->randomRays.value = 1;
     rays->seed.value = 7;
@@ -106,7 +106,7 @@ std::vector<PlacedObject> DemoGeneratorObjects(StoredResourceManager& stored)
     std::vector<PlacedObject> objects;
     objects.push_back({kAurora, Title(stored)});
     objects.push_back({kDunes, SwayingPlant(stored)});
-    objects.push_back({kLighthouse, LampRays(stored)});
+    objects.push_back({kDunes, SunRays(stored)});
     return objects;
 }
 

@@ -1,5 +1,5 @@
-// The demo's generator effects: the program's name in a glowing animated font over the aurora,
-// a plant swaying on the dunes and a slowly turning star of rays round the lighthouse's lamp,
+// The demo's generator effects: the program's name in a glowing animated font over the aurora, a
+// plant swaying on the dunes and a slowly turning star of rays round the sun in the dunes' sky,
 // their pictures drawn by the picture maker and stored with the document.
 #pragma once
 

@@ -49,8 +49,7 @@ double Smooth(double edge0, double edge1, double x)
 }
 } // namespace
 
-std::vector<Picture> GlyphFrames(char letter, uint32_t width, uint32_t height,
-                                 uint32_t frameCount)
+std::vector<Picture> GlyphFrames(char letter, uint32_t width, uint32_t height, uint32_t frameCount)
 {
     const LetterCells* cells = CellsOf(letter);
     std::vector<Picture> frames;

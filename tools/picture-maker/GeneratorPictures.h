@@ -12,8 +12,7 @@ constexpr const char* kGlyphLetters = "IOQRUX";
 // The frames of one glyph of a glowing picture font: the letter (one of kGlyphLetters; any other
 // character gives an empty glyph) in warm gold on transparent ground, its glow brighter from
 // frame to frame.
-std::vector<Picture> GlyphFrames(char letter, uint32_t width, uint32_t height,
-                                 uint32_t frameCount);
+std::vector<Picture> GlyphFrames(char letter, uint32_t width, uint32_t height, uint32_t frameCount);
 
 // A plant on transparent ground: a stem from the middle of the foot up to a flower near the
 // top, with two leaves; the foot row is the stem's alone.
