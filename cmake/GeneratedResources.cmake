@@ -29,12 +29,16 @@ set(QUORRIX_PICTURE_NOISE ${QUORRIX_PICTURE_DIR}/noise.png)
 set(QUORRIX_PICTURE_FLAMES ${QUORRIX_PICTURE_DIR}/flames.png)
 # The demo's cloud picture, stored under a path of ours; the picture tests decode it.
 set(QUORRIX_PICTURE_CLOUDS ${QUORRIX_PICTURE_DIR}/clouds.png)
+# The discharge arcs' pictures, "common_res.dll" 95 (crackling) and 98 (smooth), carried by the
+# tests' module only.
+set(QUORRIX_PICTURE_ARC_CRACKLING ${QUORRIX_PICTURE_DIR}/arc_crackling.png)
+set(QUORRIX_PICTURE_ARC_SMOOTH ${QUORRIX_PICTURE_DIR}/arc_smooth.png)
 # Every picture tools/picture-maker writes.
 set(QUORRIX_PICTURES ${QUORRIX_PICTURE_SPLASH} ${QUORRIX_PICTURE_WAVES}
     ${QUORRIX_PICTURE_FLAME_BUMP} ${QUORRIX_PICTURE_FLAME} ${QUORRIX_PICTURE_WATER_BUMP}
     ${QUORRIX_PICTURE_GLYPHS} ${QUORRIX_PICTURE_GLASS_HIGHLIGHT} ${QUORRIX_PICTURE_GLASS_RIM}
     ${QUORRIX_PICTURE_GLASS_STAND} ${QUORRIX_PICTURE_NOISE} ${QUORRIX_PICTURE_FLAMES}
-    ${QUORRIX_PICTURE_CLOUDS})
+    ${QUORRIX_PICTURE_CLOUDS} ${QUORRIX_PICTURE_ARC_CRACKLING} ${QUORRIX_PICTURE_ARC_SMOOTH})
 
 # Effect binaries are named after their descriptions: resources/effects/NAME.fx.txt.
 function(quorrix_effect_binary name out)

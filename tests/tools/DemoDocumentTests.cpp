@@ -225,6 +225,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
             if (const auto* sprites = dynamic_cast<const QN_BaseSpriteProp*>(object.get()))
             {
                 pictures.insert(sprites->mainImage.Value());
+                if (!sprites->secondImage.Path().empty())
+                    pictures.insert(sprites->secondImage.Value());
                 ++spriteEffects;
             }
             if (const auto* font = dynamic_cast<const QN_AnimatedFont*>(object.get()))
@@ -354,6 +356,14 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     size_t storedPictures = 0;
     for (const auto& entry : tables.imageBlobs)
         storedPictures += entry.second.empty() ? 0 : 1;
+    // The arcs name their built-in pictures, the crackling and the smooth one.
+    for (const int arcPicture : {95, 98})
+    {
+        const auto stored = tables.imageBlobs.find({u"common_res.dll", arcPicture});
+        ASSERT_NE(stored, tables.imageBlobs.end()) << "no copy of arc picture " << arcPicture;
+        ASSERT_EQ(stored->second.size(), 1u);
+        EXPECT_TRUE(IsPng(stored->second.front()));
+    }
     // Besides: the star tile and the water's bump picture the image effects read.
     EXPECT_EQ(storedPictures,
               pictures.size() + 2 + layerPictures + animationPictures + objectPictures +
@@ -369,6 +379,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     EXPECT_EQ(effect({u"common_res.dll", 202}), "blur");
     EXPECT_EQ(effect({u"common_res.dll", 185}), "particles");
     EXPECT_EQ(effect({u"common_res.dll", 116}), "static_animation");
+    EXPECT_EQ(effect({u"common_res.dll", 97}), "glow") << "the arc's built-in effect";
     for (const DemoEffectLink& imageEffect : DemoEffectLinks())
         EXPECT_EQ(effect(imageEffect.link), imageEffect.name) << "its image effect names it";
     for (const DemoEffectLink& generatorEffect : DemoGlowGeneratorEffects())

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -71,4 +72,37 @@ TEST(StaticSpritePictures, EverySparkFrameCracklesDifferently)
     }
     for (uint32_t frame = 1; frame < 4; ++frame)
         EXPECT_NE(columns[frame], columns[frame - 1]) << "frame " << frame << " repeats the last";
+}
+
+TEST(StaticSpritePictures, TheArcsJoinAtTheMiddleOfEachHalfsEndsAndAreClearOutsideTheirBand)
+{
+    const struct
+    {
+        const char* what;
+        Picture picture;
+    } cases[] = {{"the crackling arc", CracklingArc()}, {"the smooth arc", SmoothArc()}};
+    int middleWidths[2] = {};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& c = cases[i];
+        ASSERT_TRUE(c.picture.IsConsistent()) << c.what;
+        ASSERT_EQ(c.picture.width, 256u) << c.what;
+        ASSERT_EQ(c.picture.height, 64u) << c.what;
+        // v 0.195 and 0.805 of 64 rows: rows 0 to 11 and 52 to 63 lie outside the band.
+        for (uint32_t x = 0; x < 256; x += 5)
+        {
+            for (const uint32_t y : {0u, 11u, 52u, 63u})
+                EXPECT_EQ(Alpha(c.picture, x, y), 0) << c.what << " at (" << x << ", " << y << ")";
+        }
+        // Both halves start and end on the middle rows.
+        for (const uint32_t x : {0u, 127u, 128u, 255u})
+            EXPECT_GT(std::max(Alpha(c.picture, x, 31), Alpha(c.picture, x, 32)), 200)
+                << c.what << ": no filament at the middle of column " << x;
+        for (uint32_t y = 0; y < 64; ++y)
+            middleWidths[i] += Alpha(c.picture, 0, y) > 200 ? 1 : 0;
+    }
+    EXPECT_LT(middleWidths[0], middleWidths[1]) << "the crackling arc is not the thinner";
+    const Picture blob = GlowBlob(64);
+    EXPECT_GT(Alpha(blob, 32, 32), 200);
+    EXPECT_EQ(Alpha(blob, 0, 32), 0);
 }

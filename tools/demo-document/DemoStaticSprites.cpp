@@ -1,6 +1,8 @@
 #include "tools/demo-document/DemoStaticSprites.h"
 
+#include "effects/sprites/DischargeArcs.h"
 #include "effects/sprites/StaticSprites.h"
+#include "tools/picture-maker/PngWriter.h"
 #include "tools/picture-maker/StaticSpritePictures.h"
 
 namespace
@@ -73,6 +75,60 @@ std::unique_ptr<QN_ABObj_Constructor> HearthSpark(StoredResourceManager& stored)
     spark->bounds.secondExtra.value = 360;
     return spark;
 }
+
+// The arcs' built-in pictures, stored with the document under their module ids, and their
+// glow, whose link is answered.
+QN_ImageFileLink StoreArcPictures(StoredResourceManager& stored)
+{
+    const struct
+    {
+        int id;
+        Picture picture;
+    } arcs[] = {
+        {QN_DischargeFXConstructor::kCracklingArcId, CracklingArc()},
+        {QN_DischargeFXConstructor::kSmoothArcId, SmoothArc()},
+    };
+    for (const auto& arc : arcs)
+        StoreBytes(stored, FileLinkValue{kDemoModule, arc.id}, ResourceBlob(arc.id, kDemoModule),
+                   PngWriter::Encode(arc.picture));
+    return StorePicture(stored, u"C:\\Quorrix\\Demo\\arc_glow.png", {GlowBlob(64)});
+}
+
+// An arc of the style between the points, with a bluish glow.
+std::unique_ptr<QN_DischargeFXConstructor> Arc(const QN_ImageFileLink& glow, int style,
+                                               const D3DXVECTOR3& start, const D3DXVECTOR3& end)
+{
+    auto arc = std::make_unique<QN_DischargeFXConstructor>();
+    arc->name = u"Arc";
+    arc->style.value = style;
+    arc->mainImage.SetValueQuietly({kDemoModule, style != 0
+                                                     ? QN_DischargeFXConstructor::kCracklingArcId
+                                                     : QN_DischargeFXConstructor::kSmoothArcId});
+    arc->secondImage = glow;
+    arc->glowColour.value = 0x00FF9933;
+    arc->startPoint.value = start;
+    arc->endPoint.value = end;
+    return arc;
+}
+
+// A crackling arc across the night city.
+std::unique_ptr<QN_ABObj_Constructor> CityArc(const QN_ImageFileLink& glow)
+{
+    auto arc = Arc(glow, 1, D3DXVECTOR3(110.0f, 150.0f, 0.0f), D3DXVECTOR3(530.0f, 330.0f, 0.0f));
+    arc->count.value = 8;
+    arc->size.value = 40;
+    return arc;
+}
+
+// A calm arc between the lighthouse's lamp and the sea.
+std::unique_ptr<QN_ABObj_Constructor> LighthouseArc(const QN_ImageFileLink& glow)
+{
+    auto arc = Arc(glow, 0, D3DXVECTOR3(200.0f, 110.0f, 0.0f), D3DXVECTOR3(330.0f, 420.0f, 0.0f));
+    arc->count.value = 4;
+    arc->size.value = 30;
+    arc->jitter.SetValue(20, nullptr);
+    return arc;
+}
 } // namespace
 
 std::vector<PlacedObject> DemoStaticSprites(StoredResourceManager& stored)
@@ -82,11 +138,15 @@ std::vector<PlacedObject> DemoStaticSprites(StoredResourceManager& stored)
     objects.push_back({kLake, ShoreFlower(stored)});
     objects.push_back({kLake, MeadowGrass(stored)});
     objects.push_back({kHearth, HearthSpark(stored)});
+    const QN_ImageFileLink arcGlow = StoreArcPictures(stored);
+    objects.push_back({kCodeRain, CityArc(arcGlow)});
+    objects.push_back({kLighthouse, LighthouseArc(arcGlow)});
     return objects;
 }
 
 const std::vector<DemoEffectLink>& DemoStaticSpriteEffects()
 {
-    static const std::vector<DemoEffectLink> none;
-    return none;
+    static const std::vector<DemoEffectLink> effects = {
+        {"glow", {kDemoModule, QN_DischargeFXConstructor::kEffectId}}};
+    return effects;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 // A lamp on the lighthouse, a flower and a meadow's grass by the lake and a crackling spark over
-// the hearth; their pictures are stored with the document.
+// the hearth, an arc across the night city; their pictures are stored with the document.
 std::vector<PlacedObject> DemoStaticSprites(StoredResourceManager& stored);
 
-// They draw through the layer's own sprite pipeline: no stand-in effect.
+// The arc's glow effect; the others draw through the layer's own sprite pipeline.
 const std::vector<DemoEffectLink>& DemoStaticSpriteEffects();

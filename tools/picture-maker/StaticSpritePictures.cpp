@@ -66,3 +66,54 @@ Picture SparkStrip(uint32_t side, uint32_t frameCount)
         return Rgba{0.7 + 0.3 * filament, 0.8 + 0.2 * filament, 1.0, light};
     });
 }
+
+namespace
+{
+constexpr uint32_t kArcWidth = 256;
+constexpr uint32_t kArcHeight = 64;
+// The band a segment shows; the picture is clear outside it.
+constexpr double kArcBandTop = 0.195;
+constexpr double kArcBandBottom = 0.805;
+
+// A filament in each half of the picture: at x (0 to 1 along the half) it runs at v = 0.5 plus
+// the wander, which is 0 at both ends, with the core's half width and a glow around it.
+template <class Wander>
+Picture Arc(double coreHalfWidth, double glowFalloff, Wander wander)
+{
+    return Drawn(kArcWidth, kArcHeight, [=](double u, double v) {
+        if (v < kArcBandTop || v > kArcBandBottom)
+            return Rgba{1.0, 1.0, 1.0, 0.0};
+        const int half = u < 0.5 ? 0 : 1;
+        const double x = u * 2.0 - half;
+        const double path = 0.5 + wander(x, half) * std::sin(x * kPi);
+        const double distance = std::fabs(v - path);
+        const double core = Line(distance, coreHalfWidth);
+        // The glow fades out before the band's edges.
+        const double edge = std::min(v - kArcBandTop, kArcBandBottom - v) / 0.05;
+        const double glow = std::exp(-distance * glowFalloff) * std::min(edge, 1.0);
+        return Rgba{0.75 + 0.25 * core, 0.85 + 0.15 * core, 1.0, std::max(core, 0.7 * glow)};
+    });
+}
+} // namespace
+
+Picture CracklingArc()
+{
+    return Arc(0.012, 30.0, [](double x, int half) {
+        return 0.12 * std::sin(x * 31.0 + half * 2.0) * std::cos(x * 13.0 - half);
+    });
+}
+
+Picture SmoothArc()
+{
+    return Arc(0.05, 12.0, [](double x, int half) {
+        return 0.06 * std::sin(x * 2.0 * kPi + half * kPi);
+    });
+}
+
+Picture GlowBlob(uint32_t side)
+{
+    return Drawn(side, side, [](double u, double v) {
+        const double distance = std::hypot(u - 0.5, v - 0.5);
+        return Rgba{1.0, 1.0, 1.0, std::exp(-distance * distance * 16.0) * Disc(distance, 0.5)};
+    });
+}

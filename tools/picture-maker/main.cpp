@@ -1,5 +1,6 @@
 // quorrix-pictures FOLDER: writes every generated picture into the folder, under its file name.
 #include "tools/picture-maker/BuiltinPictures.h"
+#include "tools/picture-maker/StaticSpritePictures.h"
 
 #include <cstdio>
 #include <fstream>
@@ -27,6 +28,8 @@ const NamedPicture kPictures[] = {
     {"noise.png", BuiltinPictures::Noise},
     {"flames.png", BuiltinPictures::Flames},
     {"clouds.png", BuiltinPictures::Clouds},
+    {"arc_crackling.png", CracklingArc},
+    {"arc_smooth.png", SmoothArc},
 };
 
 bool WritePng(const std::string& path, const Picture& picture)
