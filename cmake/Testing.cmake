@@ -13,6 +13,12 @@ function(quorrix_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     quorrix_link_registered_classes(${name})
+    if(QUORRIX_WINDOWS)
+        # A test program loads the whole demo document many times over in one process, with
+        # render targets three times the screen's size: the 4 GB a 32-bit program may address on
+        # a 64-bit system keep a long run from running out of address space.
+        target_link_options(${name} PRIVATE -Wl,--large-address-aware)
+    endif()
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
