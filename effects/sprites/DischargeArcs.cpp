@@ -3,6 +3,7 @@
 #include "document/archive/Archive.h"
 #include "document/archive/ClassFactory.h"
 #include "document/maths/Random.h"
+#include "document/objects/FileLink.h"
 #include "document/params/ParamRecords.h"
 #include "document/resources/DocumentSlot.h"
 #include "particles/sprites/SpriteParticle.h"
@@ -13,7 +14,6 @@
 namespace
 {
 const qvi_string kClassName = u"QN_DischargeFXConstructor";
-const qvi_string kModule = u"common_res.dll";
 
 constexpr unsigned int kDefaultSize = 50;
 constexpr int kAdditive = 1;
@@ -59,7 +59,7 @@ T Blend(const T& from, const T& to, float f)
 QN_DischargeFXConstructor::QN_DischargeFXConstructor()
     : jitter(kDefaultJitter), flickerInterval(kDefaultFlicker), morphSpeed(kDefaultMorph)
 {
-    effect = QN_HLSLEffectFile(kEffectId, kModule);
+    effect = QN_HLSLEffectFile(kEffectId, kBuiltInModule);
     size.value = kDefaultSize;
     blendMode.value = kAdditive;
     colour.value = kDefaultTint;
@@ -177,7 +177,7 @@ std::unique_ptr<QN_ParticleSystemCtrl> QN_DischargeFXConstructor::Clone() const
 
 void QN_DischargeFXConstructor::AcquireResources()
 {
-    mainImage.SetValueQuietly({kModule, style.value != 0 ? kCracklingArcId : kSmoothArcId});
+    mainImage.SetValueQuietly({kBuiltInModule, style.value != 0 ? kCracklingArcId : kSmoothArcId});
     QN_GlowEffectCtrl::AcquireResources();
     if (keepGuid != 0)
         return;
