@@ -47,6 +47,7 @@ endfunction()
 quorrix_effect_binary(blur QUORRIX_EFFECT_BLUR)           # effect 202
 quorrix_effect_binary(particles QUORRIX_EFFECT_PARTICLES) # effect 185
 quorrix_effect_binary(static_animation QUORRIX_EFFECT_STATIC_ANIMATION) # effect 116
+quorrix_effect_binary(text_objects QUORRIX_EFFECT_TEXT_OBJECTS) # effect 198
 # The image effects' stand-in, carried only by the tests' module: effect 250.
 quorrix_effect_binary(image_standin QUORRIX_EFFECT_IMAGE_STANDIN)
 # The flame layer's heat distortion: effect 63.

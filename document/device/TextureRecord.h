@@ -70,6 +70,12 @@ struct ImageTextureInfo
     ImageTextureInfo() = default;
     // Textures and durations shared; image and texture size both the picture's.
     explicit ImageTextureInfo(const ImageTextures& image);
+
+    // The texture of the frame shown now; null when that frame did not decode.
+    IDirect3DTexture9* CurrentFrame() const
+    {
+        return frameIndex < frames.textures.size() ? frames.textures[frameIndex].Get() : nullptr;
+    }
 };
 
 // height / width, 0 for a picture without width rather than a division by zero.

@@ -10,7 +10,7 @@ void SetScreenMatricesSource(ScreenMatricesSource source)
     g_screenMatrices = source;
 }
 
-bool MediaRectangle::HitTest(float x, float y) const
+bool MapScreenPoint(float x, float y, D3DXVECTOR4& mapped)
 {
     D3DXMATRIX first;
     D3DXMATRIX second;
@@ -19,8 +19,15 @@ bool MediaRectangle::HitTest(float x, float y) const
     D3DXMATRIX both;
     D3DXMatrixMultiply(&both, &first, &second);
     const D3DXVECTOR3 point(x, y, 0.0f);
-    D3DXVECTOR4 mapped;
     D3DXVec3Transform(&mapped, &point, &both);
+    return true;
+}
+
+bool MediaRectangle::HitTest(float x, float y) const
+{
+    D3DXVECTOR4 mapped;
+    if (!MapScreenPoint(x, y, mapped))
+        return false;
     return static_cast<float>(left.value) <= mapped.x &&
            mapped.x <= static_cast<float>(right.value) &&
            static_cast<float>(top.value) <= mapped.y &&

@@ -8,6 +8,9 @@
 // installs it; until then nothing is hit.
 using ScreenMatricesSource = bool (*)(D3DXMATRIX& first, D3DXMATRIX& second);
 void SetScreenMatricesSource(ScreenMatricesSource source);
+// The render-target point (x, y, 0, 1) mapped through the current view's screen matrices into
+// picture units; false when no view is current.
+bool MapScreenPoint(float x, float y, D3DXVECTOR4& mapped);
 
 class MediaRectangle : public MediaParam
 {

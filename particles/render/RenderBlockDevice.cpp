@@ -28,12 +28,6 @@ uint32_t WholePixels(float size)
         return 0;
     return static_cast<uint32_t>(size);
 }
-
-IDirect3DTexture9* FrameTexture(const ImageTextureInfo& record)
-{
-    const std::vector<TexturePtr>& textures = record.frames.textures;
-    return record.frameIndex < textures.size() ? textures[record.frameIndex].Get() : nullptr;
-}
 } // namespace
 
 void ParticleRenderBlock::DeviceDeleter::operator()(RenderBlockDevice* device) const
@@ -81,7 +75,7 @@ bool ParticleRenderBlock::HasBlurTargets() const
 void ParticleRenderBlock::Draw(QVI_ParticleSystemMech& mech, int batch, QN_2D_Light& renderer)
 {
     const ImageTextureInfo* texture = FirstTexture();
-    IDirect3DTexture9* picture = texture ? FrameTexture(*texture) : nullptr;
+    IDirect3DTexture9* picture = texture ? texture->CurrentFrame() : nullptr;
     if (!picture || !m_effect || mech.Count(batch) == 0)
         return;
     if (glowMode.value > 0)
@@ -97,7 +91,7 @@ void ParticleRenderBlock::DrawGlow(QVI_ParticleSystemMech& mech, int batch, QN_2
     if (!HasBlurTargets())
         return;
     QVI_BlurSurface& blur = m_device->blur;
-    m_effect->SetTexture("Texture0", FrameTexture(*FirstTexture()));
+    m_effect->SetTexture("Texture0", FirstTexture()->CurrentFrame());
     blur.BeginCapture(renderer);
     if (!blur.Capturing())
         return;

@@ -37,10 +37,16 @@ void QVI_SingleParticle::Attach(QVI_ParticleSystemMech& mech)
 
 void QVI_SingleParticle::UpdateSprite()
 {
+    if (WriteSpriteCorners())
+        WriteSpriteTexCoords();
+}
+
+bool QVI_SingleParticle::WriteSpriteCorners()
+{
     QVI_ParticleSystemMech* mech = Mech();
     DX_V::PCT* quad = mech ? mech->LockBatch(0) : nullptr;
     if (!quad)
-        return;
+        return false;
     for (uint32_t i = 0; i < kVerticesPerQuad; ++i)
     {
         const D3DXVECTOR3& corner = rectangle.corners[kCornerOfVertex[i]].value;
@@ -49,7 +55,7 @@ void QVI_SingleParticle::UpdateSprite()
         quad[i].z = corner.z;
     }
     mech->UnlockBatch(0);
-    WriteSpriteTexCoords();
+    return true;
 }
 
 void QVI_SingleParticle::WriteSpriteTexCoords()

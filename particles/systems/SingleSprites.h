@@ -31,6 +31,9 @@ public:
     MediaQuad rectangle;
 
 protected:
+    // Writes the rectangle's corners into batch 0's quad; false without a
+    // batch to lock.
+    bool WriteSpriteCorners();
     // Writes the first picture's texture coordinates into batch 0, when there
     // is a picture.
     void WriteSpriteTexCoords();

@@ -130,12 +130,18 @@ void QVI_ParticleSystemCtrl::Attach(QVI_ParticleSystemMech& mech)
 
 void QVI_ParticleSystemCtrl::Update(float time)
 {
+    StepClockAndList(time);
+    if (m_mech)
+        renderBlock.BuildVertices(particles, *m_mech, renderBlock.particleSize.value, 0);
+}
+
+float QVI_ParticleSystemCtrl::StepClockAndList(float time)
+{
     const float step = speed.Advance(time);
     renderBlock.TimeStep(time);
     particles.Update(step);
     Emit(step);
-    if (m_mech)
-        renderBlock.BuildVertices(particles, *m_mech, renderBlock.particleSize.value, 0);
+    return step;
 }
 
 void QVI_ParticleSystemCtrl::Draw(QN_2D_Light& renderer)

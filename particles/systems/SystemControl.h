@@ -110,6 +110,9 @@ protected:
     // Batch 0 alone, holding one counted quad with the first picture's texture
     // coordinates; a batch 0 that holds a quad already keeps its buffers.
     void HoldOneSprite(QVI_ParticleSystemMech& mech);
+    // The first part of Update: the clock, the render block's clocks, the
+    // routines and the births. Answers the step.
+    float StepClockAndList(float time);
     // Appends newborns at the end of the list, staggered through a step of dt
     // seconds: particle i of n first runs its routines for i x dt / n, as if born
     // that much earlier.

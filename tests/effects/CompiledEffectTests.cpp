@@ -297,6 +297,13 @@ const ExpectedEffect kProgramNames[] = {
      {{"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
       {"Color", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4}},
      {{"Blend_Normal", false}}},
+    // The text objects' stand-in (effect 198): the picture moved by Shift, and its shadow.
+    {"text_objects",
+     {{"wvpMatrix", D3DXPC_MATRIX_ROWS, D3DXPT_FLOAT, 4, 4},
+      {"Texture", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},
+      {"Shift", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 2},
+      {"Color", D3DXPC_VECTOR, D3DXPT_FLOAT, 1, 4}},
+     {{"Main", true}, {"Shadow", true}}},
     // The generators' mask-and-blend stand-in: the names the textured generators draw with.
     {"generator_blend",
      {{"Texture1", D3DXPC_OBJECT, D3DXPT_TEXTURE, 0, 0},

@@ -1,0 +1,6 @@
+#include <windows.h>
+
+void ShowSystemHandCursor()
+{
+    SetCursor(LoadCursor(nullptr, IDC_HAND));
+}
