@@ -1,5 +1,7 @@
 #include "tools/picture-maker/GeneratorPictures.h"
+#include "tools/picture-maker/PresetPictures.h"
 #include "tools/picture-maker/SpritePictures.h"
+#include "tools/picture-maker/TextPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +154,44 @@ TEST(RayPicture, IsBrightAtItsStartAndFadesOutTowardsItsEnd)
     for (uint32_t x = 0; x < 63; ++x)
         EXPECT_GE(Alpha(ray, x, 8), Alpha(ray, x + 1, 8)) << "brighter further out at x " << x;
     EXPECT_LT(Alpha(ray, 0, 0), Alpha(ray, 0, 8)) << "not softer at the edge";
+TEST(PresetPictures, AreShapesOnAClearGround)
+{
+    ExpectShapeOnClearGround(FogCloud(64));
+    ExpectShapeOnClearGround(Flame(32, 64));
+    ExpectShapeOnClearGround(Beam(32, 128));
+    ExpectShapeOnClearGround(RoundedPanel(96, 48, 12, 0x203060));
+    // The ring's rim outshines its middle; the drop is half clear water with a glint.
+    const Picture ring = BokehRing(64);
+    EXPECT_GT(Alpha(ring, 32 + 24, 32), Alpha(ring, 32, 32) + 60) << "no brighter rim";
+    EXPECT_LT(Alpha(ring, 0, 0), 8);
+    const Picture drop = Droplet(32, 48);
+    EXPECT_GT(Alpha(drop, 16, 30), 100) << "no drop";
+    EXPECT_LT(Alpha(drop, 0, 47), 8);
+    EXPECT_LT(Alpha(drop, 31, 0), 8);
+}
+
+TEST(TextPicture, LightsTheLettersDotsCentredAndLeavesTheRestClear)
+{
+    // "I" at dot size 2 in a 14 x 18 picture: 10 x 14 pixels of dots from (2, 2).
+    const Picture text = TextPicture("I", 2, 14, 18);
+    ASSERT_TRUE(text.IsConsistent());
+    ASSERT_EQ(text.channels, 4u);
+    EXPECT_EQ(TextWidth("I", 2), 10u);
+    EXPECT_EQ(TextWidth("II", 2), 22u) << "one dot column between letters";
+    const struct
+    {
+        const char* where;
+        uint32_t x, y;
+        uint8_t alpha;
+    } cases[] = {
+        {"the top bar's left dot", 4, 2, 255},   {"the top bar's right dot", 9, 3, 255},
+        {"the stem", 6, 10, 255},                {"beside the stem", 4, 10, 0},
+        {"left of the text", 1, 2, 0},           {"below the text", 6, 16, 0},
+        {"the top bar's first dot", 2, 2, 255},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Alpha(text, c.x, c.y), c.alpha) << c.where;
+    const Picture unknown = TextPicture("~", 2, 14, 18);
+    for (size_t i = 3; i < unknown.pixels.size(); i += 4)
+        ASSERT_EQ(unknown.pixels[i], 0) << "a letter the font lacks was drawn";
 }

@@ -1,6 +1,7 @@
 #include "tools/picture-maker/GeneratorPictures.h"
 
 #include "tools/picture-maker/ShadedPicture.h"
+#include "tools/picture-maker/TextPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,40 +9,6 @@
 
 namespace
 {
-constexpr int kLetterColumns = 5;
-constexpr int kLetterRows = 7;
-
-// The letters as 5 x 7 cells, one row per string, '#' lit.
-struct LetterCells
-{
-    char letter;
-    const char* rows[kLetterRows];
-};
-
-constexpr LetterCells kLetters[] = {
-    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-};
-
-const LetterCells* CellsOf(char letter)
-{
-    for (const LetterCells& cells : kLetters)
-        if (cells.letter == letter)
-            return &cells;
-    return nullptr;
-}
-
-// Whether the cell (column, row) of the letter is lit; cells outside the letter are not.
-bool Lit(const LetterCells* cells, int column, int row)
-{
-    return cells && column >= 0 && column < kLetterColumns && row >= 0 && row < kLetterRows &&
-           cells->rows[row][column] == '#';
-}
-
 double Smooth(double edge0, double edge1, double x)
 {
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
@@ -51,22 +18,22 @@ double Smooth(double edge0, double edge1, double x)
 
 std::vector<Picture> GlyphFrames(char letter, uint32_t width, uint32_t height, uint32_t frameCount)
 {
-    const LetterCells* cells = CellsOf(letter);
     std::vector<Picture> frames;
     for (uint32_t k = 0; k < frameCount; ++k)
     {
         const double glow = frameCount > 1 ? static_cast<double>(k) / (frameCount - 1) : 0.0;
-        frames.push_back(Drawn(width, height, [cells, glow](double u, double v) {
+        frames.push_back(Drawn(width, height, [letter, glow](double u, double v) {
             // The letter fills the picture but for a margin of half a cell on every side.
-            const double x = u * (kLetterColumns + 1) - 0.5;
-            const double y = v * (kLetterRows + 1) - 0.5;
+            const double x = u * (kFontColumns + 1) - 0.5;
+            const double y = v * (kFontRows + 1) - 0.5;
             const int column = static_cast<int>(std::floor(x));
             const int row = static_cast<int>(std::floor(y));
-            if (Lit(cells, column, row))
+            if (FontDotLit(letter, column, row))
                 return Rgba{1.0, 0.75 + 0.25 * glow, 0.2 + 0.6 * glow, 1.0};
             // A halo round lit cells, wider as the glow grows.
-            const bool nearLit = Lit(cells, column - 1, row) || Lit(cells, column + 1, row) ||
-                                 Lit(cells, column, row - 1) || Lit(cells, column, row + 1);
+            const bool nearLit =
+                FontDotLit(letter, column - 1, row) || FontDotLit(letter, column + 1, row) ||
+                FontDotLit(letter, column, row - 1) || FontDotLit(letter, column, row + 1);
             return Rgba{1.0, 0.6, 0.1, nearLit ? 0.15 + 0.35 * glow : 0.0};
         }));
     }

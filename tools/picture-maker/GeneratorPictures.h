@@ -9,8 +9,8 @@
 // The letters the animated font's glyph pictures can show.
 constexpr const char* kGlyphLetters = "IOQRUX";
 
-// The frames of one glyph of a glowing picture font: the letter (one of kGlyphLetters; any other
-// character gives an empty glyph) in warm gold on transparent ground, its glow brighter from
+// The frames of one glyph of a glowing picture font: the letter (of the text pictures' dot font;
+// a character the font lacks gives an empty glyph) in warm gold on transparent ground, its glow brighter from
 // frame to frame.
 std::vector<Picture> GlyphFrames(char letter, uint32_t width, uint32_t height, uint32_t frameCount);
 

@@ -1,0 +1,135 @@
+#include "tools/picture-maker/TextPictures.h"
+
+#include "tools/picture-maker/ShadedPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr uint32_t kColumns = kFontColumns;
+constexpr uint32_t kRows = kFontRows;
+
+struct Glyph
+{
+    char letter;
+    uint8_t rows[kRows]; // the top row first; bit 4 is the leftmost column
+};
+
+constexpr Glyph kFont[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x1F}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
+    {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+    {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+    {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+    {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
+    {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+};
+
+const Glyph* FindGlyph(char letter)
+{
+    for (const Glyph& glyph : kFont)
+        if (glyph.letter == letter)
+            return &glyph;
+    return nullptr;
+}
+
+// Whether the dot at (column, row) of the text's dot grid is lit; a column between letters.
+bool DotLit(const std::string& text, uint32_t column, uint32_t row)
+{
+    const size_t letter = column / (kColumns + 1);
+    const uint32_t inLetter = column % (kColumns + 1);
+    return letter < text.size() &&
+           FontDotLit(text[letter], static_cast<int>(inLetter), static_cast<int>(row));
+}
+} // namespace
+
+bool FontDotLit(char letter, int column, int row)
+{
+    const Glyph* glyph = FindGlyph(letter);
+    if (!glyph || column < 0 || column >= kFontColumns || row < 0 || row >= kFontRows)
+        return false;
+    return (glyph->rows[row] >> (kFontColumns - 1 - column) & 1) != 0;
+}
+
+uint32_t TextWidth(const std::string& text, uint32_t dotSize)
+{
+    if (text.empty())
+        return 0;
+    return static_cast<uint32_t>(text.size() * (kColumns + 1) - 1) * dotSize;
+}
+
+Picture TextPicture(const std::string& text, uint32_t dotSize, uint32_t width, uint32_t height)
+{
+    Picture picture{width, height, 4, {}};
+    picture.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    const uint32_t textWidth = TextWidth(text, dotSize);
+    const uint32_t textHeight = kRows * dotSize;
+    const int64_t left = (static_cast<int64_t>(width) - textWidth) / 2;
+    const int64_t top = (static_cast<int64_t>(height) - textHeight) / 2;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const int64_t tx = static_cast<int64_t>(x) - left;
+            const int64_t ty = static_cast<int64_t>(y) - top;
+            if (tx < 0 || ty < 0 || tx >= textWidth || ty >= textHeight ||
+                !DotLit(text, static_cast<uint32_t>(tx / dotSize),
+                        static_cast<uint32_t>(ty / dotSize)))
+                continue;
+            uint8_t* pixel = &picture.pixels[(static_cast<size_t>(y) * width + x) * 4];
+            std::fill(pixel, pixel + 4, uint8_t{255});
+        }
+    }
+    return picture;
+}
+
+Picture RoundedPanel(uint32_t width, uint32_t height, uint32_t radius, uint32_t rgb)
+{
+    const double r = ((rgb >> 16) & 0xFF) / 255.0;
+    const double g = ((rgb >> 8) & 0xFF) / 255.0;
+    const double b = (rgb & 0xFF) / 255.0;
+    const double w = width, h = height, round = radius;
+    return Drawn(width, height, [=](double u, double v) {
+        const double x = u * w, y = v * h;
+        // The distance into the panel from its rounded outline, in pixels.
+        const double cx = std::clamp(x, round, w - round);
+        const double cy = std::clamp(y, round, h - round);
+        const double inside = round - std::hypot(x - cx, y - cy);
+        const double alpha = std::clamp(inside, 0.0, 1.0);
+        const double rim = inside < 3.0 ? 0.35 : 0.0;
+        return Rgba{r + (1.0 - r) * rim, g + (1.0 - g) * rim, b + (1.0 - b) * rim, alpha};
+    });
+}
