@@ -125,6 +125,12 @@ QVI_JitterMediaPrm::QVI_JitterMediaPrm(unsigned int percent) : UINTSclaleTo<floa
     SetMapping(-0.01f, 1.0f);
 }
 
+float QVI_JitterParam::Sample() const
+{
+    const float j = jitter.Result();
+    return value.Result() * (j + (1.0f - j) * QuorrixRandUnit());
+}
+
 float TimeRange::PickSeconds() const
 {
     uint32_t picked = minimum.value;

@@ -100,6 +100,10 @@ public:
 class QVI_JitterParam
 {
 public:
+    // A value uniform between v x j and v, for the value v and the jitter's factor j: v x (j +
+    // (1 - j) x rand() / 32767), one draw.
+    float Sample() const;
+
     UINTSclaleTo<float> value;
     QVI_JitterMediaPrm jitter;
 };
