@@ -42,6 +42,10 @@ std::string SlideName(ParticleSlide which)
         return "Vortex";
     case ParticleSlide::Sprites:
         return "Sprites";
+    case ParticleSlide::Presets:
+        return "Presets";
+    case ParticleSlide::RainAndRays:
+        return "RainAndRays";
     }
     return "Unnamed";
 }
@@ -125,7 +129,8 @@ TEST_P(ParticleSlideDrawing, EverySystemDrawsAndMoves)
 
 INSTANTIATE_TEST_SUITE_P(DemoSlides, ParticleSlideDrawing,
                          ::testing::Values(ParticleSlide::Fireworks, ParticleSlide::Spray,
-                                           ParticleSlide::Vortex, ParticleSlide::Sprites),
+                                           ParticleSlide::Vortex, ParticleSlide::Sprites,
+                                           ParticleSlide::Presets, ParticleSlide::RainAndRays),
                          [](const ::testing::TestParamInfo<ParticleSlide>& info) {
                              return SlideName(info.param);
                          });

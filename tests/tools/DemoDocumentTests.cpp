@@ -249,7 +249,8 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
         }
     }
     EXPECT_EQ(sounds, 1u) << "the demo plays one sound on a slide";
-    EXPECT_EQ(systems, 12u) << "the demo's particle systems were not all read back";
+    // Twelve of the particle engine, five presets, the rain, the rays and three text objects.
+    EXPECT_EQ(systems, 22u) << "the demo's particle systems were not all read back";
     EXPECT_EQ(spriteEffects, 16u) << "the demo's sprite effects were not all read back";
     // The code rain's glyph sheet is stored beside the slides' pictures.
     size_t layerPictures = 0;

@@ -1,5 +1,6 @@
 #include "tools/picture-maker/GeneratorPictures.h"
 #include "tools/picture-maker/PresetPictures.h"
+#include "tools/picture-maker/RainAndRayPictures.h"
 #include "tools/picture-maker/SpritePictures.h"
 #include "tools/picture-maker/TextPictures.h"
 
@@ -194,4 +195,22 @@ TEST(TextPicture, LightsTheLettersDotsCentredAndLeavesTheRestClear)
     const Picture unknown = TextPicture("~", 2, 14, 18);
     for (size_t i = 3; i < unknown.pixels.size(); i += 4)
         ASSERT_EQ(unknown.pixels[i], 0) << "a letter the font lacks was drawn";
+}
+
+TEST(RainAndRayPictures, FourDropsInTheirCellsAndAStripSoftAcross)
+{
+    const Picture atlas = DropAtlas(16);
+    ASSERT_TRUE(atlas.IsConsistent());
+    ASSERT_EQ(atlas.width, 32u);
+    for (const auto& middle : {std::make_pair(8u, 8u), std::make_pair(24u, 8u),
+                               std::make_pair(8u, 24u), std::make_pair(24u, 24u)})
+        EXPECT_GT(Alpha(atlas, middle.first, middle.second), 100) << "a cell without its drop";
+    // Clear between the cells, so that no drop shows its neighbour's edge.
+    for (const auto& edge : {std::make_pair(16u, 8u), std::make_pair(8u, 16u),
+                             std::make_pair(0u, 0u), std::make_pair(31u, 31u)})
+        EXPECT_LT(Alpha(atlas, edge.first, edge.second), 8) << "a drop reaches its cell's edge";
+    const Picture ray = RayStrip(32, 64);
+    EXPECT_GT(Alpha(ray, 16, 32), 240);
+    EXPECT_LT(Alpha(ray, 0, 32), 8);
+    EXPECT_EQ(Alpha(ray, 16, 0), Alpha(ray, 16, 63)) << "not even along the ray";
 }

@@ -60,10 +60,13 @@ enum class ParticleSlide
     Spray,     // a splash and a spray
     Vortex,
     Sprites, // a static object and a path sprite
+    Presets, // fog, bokeh lights, fire, a water jet and light beams
+    RainAndRays, // rain on a pane and a cone of light
 };
-constexpr ParticleSlide kParticleSlides[] = {ParticleSlide::Starfield, ParticleSlide::Paths,
-                                             ParticleSlide::Fireworks, ParticleSlide::Spray,
-                                             ParticleSlide::Vortex,    ParticleSlide::Sprites};
+constexpr ParticleSlide kParticleSlides[] = {
+    ParticleSlide::Starfield, ParticleSlide::Paths,   ParticleSlide::Fireworks,
+    ParticleSlide::Spray,     ParticleSlide::Vortex,  ParticleSlide::Sprites,
+    ParticleSlide::Presets,   ParticleSlide::RainAndRays};
 
 // A document of one of those slides alone, over a picture of the given size, the particles a
 // soft dot of the given side, with the effects given.

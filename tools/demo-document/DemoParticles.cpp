@@ -11,19 +11,12 @@
 #include "particles/systems/Starfield.h"
 #include "particles/systems/Vortex.h"
 #include "tools/demo-document/DemoPicturesAndSound.h"
+#include "tools/demo-document/DemoPresets.h"
 #include "tools/picture-maker/SpritePictures.h"
 
 #include <initializer_list>
 #include <memory>
 #include <utility>
-
-namespace
-{
-// The particles' soft dot of the given side, stored once under its link.
-FileLinkValue StoreSoftDot(StoredResourceManager& resources, uint32_t dotSide)
-{
-    return StoreSpritePicture(resources, u"C:\\Quorrix\\Demo\\soft-dot.png", SoftDot(dotSide));
-}
 
 // The picture drawn through the particle effect, added to what lies below (an RGB picture needs
 // no alpha), in the tint.
@@ -49,6 +42,14 @@ void UseRandomTimeLine(QN_ABObj_Constructor& object)
     line->shownRange.maximum.value = 350;
     line->fadeIn.SetValue(40);
     line->fadeOut.SetValue(100);
+}
+
+namespace
+{
+// The particles' soft dot of the given side, stored once under its link.
+FileLinkValue StoreSoftDot(StoredResourceManager& resources, uint32_t dotSide)
+{
+    return StoreSpritePicture(resources, u"C:\\Quorrix\\Demo\\soft-dot.png", SoftDot(dotSide));
 }
 
 // The spline through the points, given as fractions of the picture.
@@ -312,6 +313,9 @@ const ParticleSlideSettings& SettingsOf(ParticleSlide which)
         {u"Spray", u"C:\\Quorrix\\Demo\\harbour.png", DemoShades::Harbour, AddSprays},
         {u"Vortex", u"C:\\Quorrix\\Demo\\deep.png", DemoShades::Space, AddVortex},
         {u"Sprites", u"C:\\Quorrix\\Demo\\town.png", DemoShades::NightSky, AddSprites},
+        {u"Presets", u"C:\\Quorrix\\Demo\\glade.png", DemoShades::Dusk, AddPresets},
+        {u"Rain and rays", u"C:\\Quorrix\\Demo\\window.png", DemoShades::Harbour,
+         AddRainAndRays},
     };
     return settings[static_cast<int>(which)];
 }

@@ -2,7 +2,17 @@
 // a soft dot or a picture of their own stored with the document.
 #pragma once
 
+#include "particles/render/RenderBlock.h"
 #include "tools/demo-document/DemoShared.h"
+
+// The picture drawn through the particle effect, added to what lies below (an RGB picture needs
+// no alpha), in the tint.
+void LookOfDots(ParticleRenderBlock& look, const FileLinkValue& dot, unsigned int size,
+                COLORREF tint);
+
+// Shown for a few seconds at a time with pauses between, so that what it emits starts anew at
+// each appearance.
+void UseRandomTimeLine(QN_ABObj_Constructor& object);
 
 // The slide of the particle systems over a picture of the given size, a still camera, shown for
 // the given seconds.

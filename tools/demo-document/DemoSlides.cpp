@@ -15,6 +15,7 @@
 #include "tools/demo-document/DemoPicturesAndSound.h"
 #include "tools/demo-document/DemoShared.h"
 #include "tools/demo-document/DemoStaticSprites.h"
+#include "tools/demo-document/DemoText.h"
 #include "sound/ToneWave.h"
 
 #include <utility>
@@ -88,6 +89,7 @@ const DemoObjectFamily kObjectFamilies[] = {
     {DemoObjects3d, DemoObjects3dEffects},
     {DemoFlowObjects, DemoFlowEffects},
     {DemoMovingSprites, DemoMovingSpriteEffects},
+    {DemoTextObjects, DemoTextEffects},
 };
 
 // The stand-in effects given and the image effects' pictures, each under its link.
