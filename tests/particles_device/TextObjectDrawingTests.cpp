@@ -2,21 +2,18 @@
 // its backdrop, its shadow moved by its distance along its direction, and the scrolling text
 // coming in on one side of its rectangle and going out on the other within one cycle.
 #include "effects/text/TextObjects.h"
-#include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
 #include "tests/document/TimingTestSupport.h"
-#include "tests/effects/EffectFiles.h"
-#include "tests/particles_device/DeviceEnvironment.h"
-#include "tests/scene/SceneTestSupport.h"
+#include "tests/particles_device/SlideObjectDrawing.h"
 #include "tools/picture-maker/TextPictures.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace scene_test;
 
 namespace
 {
-constexpr uint32_t kDark = 0x202020;
 const FileLinkValue kTextLink = {u"C:\\Test\\text.png", 7};
 const FileLinkValue kBackdropLink = {u"C:\\Test\\backdrop.png", 7};
 
@@ -63,56 +60,16 @@ int WhiteInRectangle(const Frame& frame)
     return white;
 }
 
-class TextObjectDrawing : public ::testing::Test
+class TextObjectDrawing : public SlideObjectDrawing
 {
 protected:
     void SetUp() override
     {
-        m_device = EnvironmentDevice();
-        ASSERT_TRUE(m_device && m_device->Device());
-        MakeUnitCurrent(m_device->Device(), m_view);
         const std::vector<uint8_t> effect = ReadWholeFile(EffectBinaryPath("text_objects"));
         ASSERT_FALSE(effect.empty());
-        const auto bytes = PictureDocument(
-            {{QN_SafePtr<QN_2D_Light>(new QN_2D_Light),
-              Picture{kTestDeviceWidth, kTestDeviceHeight, 3,
-                      std::vector<uint8_t>(size_t(kTestDeviceWidth) * kTestDeviceHeight * 3,
-                                           0x20)},
-              0.0f, 100.0f, 1.0f}},
-            {{kBackdropLink, 64, 32, 0xFF0000FFu}}, {{{u"common_res.dll", 198}, effect}},
-            {{kTextLink, TextPicture("HI", 4, 64, 32)}});
-        ASSERT_EQ(ReadDocument(bytes.data(), bytes.size(), m_document), S_OK);
+        Load({{kBackdropLink, 64, 32, 0xFF0000FFu, true}}, {{{u"common_res.dll", 198}, effect}},
+             {{kTextLink, TextPicture("HI", 4, 64, 32), true}});
     }
-
-    void TearDown() override
-    {
-        m_document = LoadedDocument();
-        CurrentViewSlot::Set(nullptr);
-    }
-
-    // The object alone on the slide, stretched, drawn at each time; the last frame.
-    Frame DrawWith(std::unique_ptr<QN_ABObj_Constructor> object, const std::vector<float>& times)
-    {
-        QN_SlideContainer& slide = *m_document.show->Slides()[0];
-        slide.DrawnList().push_back(std::move(object));
-        slide.Build();
-        slide.SetPicturePosition(kPictureStretch);
-        Frame frame;
-        for (float time : times)
-        {
-            DrawFrame(m_document, m_device->Device(), time);
-            frame = ReadFrame(*m_device);
-            frames.push_back(frame);
-        }
-        return frame;
-    }
-
-    std::vector<Frame> frames;
-
-private:
-    TestDevice* m_device = nullptr;
-    ScreenView m_view;
-    LoadedDocument m_document;
 };
 } // namespace
 
@@ -143,7 +100,7 @@ TEST_F(TextObjectDrawing, TheShadowLiesItsDistanceInPixelsAlongItsDirection)
     };
     for (const auto& c : cases)
     {
-        SetUp();
+        TextObjectDrawing::SetUp();
         auto text = TextObject<QN_StaticText>(false);
         text->shadowOn.value = 1;
         text->shadowColour.colour.value = 0x00FF00; // green
@@ -153,7 +110,6 @@ TEST_F(TextObjectDrawing, TheShadowLiesItsDistanceInPixelsAlongItsDirection)
         EXPECT_EQ(frame.At(c.shadowX, c.shadowY), 0x00FF00u) << c.fault << ": no shadow";
         EXPECT_EQ(frame.At(c.clearX, c.clearY), kDark) << c.fault << ": shadow out of place";
         EXPECT_TRUE(IsWhite(frame, 111, 108)) << c.fault << ": the text is not over its shadow";
-        TearDown();
     }
 }
 
@@ -169,12 +125,20 @@ TEST_F(TextObjectDrawing, TheScrollingTextComesInOnOneSideAndGoesOutOnTheOther)
     DrawWith(std::move(text), times);
     ASSERT_EQ(frames.size(), 20u);
     EXPECT_EQ(WhiteInRectangle(frames[0]), 0) << "the text was in the window at the start";
-    // At 0.5 s the window has let half of it in: the H's stem at x 100 + 32 + 10.
-    EXPECT_TRUE(IsWhite(frames[4], 143, 110)) << "the H did not come in from the right";
-    EXPECT_FALSE(IsWhite(frames[4], 111, 110));
-    // At 1.5 s half of it has gone out at the left: the I's stem at x 100 - 32 + 42.
-    EXPECT_TRUE(IsWhite(frames[14], 111, 110)) << "the I did not move to the left";
-    EXPECT_FALSE(IsWhite(frames[14], 143, 110));
+    // Within the first second the text comes in at the right: all of what shows lies in the
+    // rectangle's right half; within the second it goes out at the left.
+    const auto lit = [](const Frame& frame, bool rightHalf) {
+        int inHalf = 0, elsewhere = 0;
+        for (UINT y = 100; y < 132; ++y)
+            for (UINT x = 100; x < 164; ++x)
+                if (IsWhite(frame, x, y))
+                    ++((x >= 132) == rightHalf ? inHalf : elsewhere);
+        return std::make_pair(inHalf, elsewhere);
+    };
+    EXPECT_GT(lit(frames[4], true).first, 20) << "the text did not come in from the right";
+    EXPECT_EQ(lit(frames[4], true).second, 0) << "the text came in elsewhere";
+    EXPECT_GT(lit(frames[14], false).first, 20) << "the text did not go out at the left";
+    EXPECT_EQ(lit(frames[14], false).second, 0) << "the text went out elsewhere";
     EXPECT_EQ(WhiteInRectangle(frames[19]), 0) << "the text was still in the window at the end";
     EXPECT_EQ(frames[10].At(95, 110), kDark) << "drawn outside the rectangle";
 }

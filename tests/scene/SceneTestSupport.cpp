@@ -103,7 +103,7 @@ std::vector<uint8_t> PictureDocument(const std::vector<PictureSlide>& slides,
     for (const StoredFile& file : files)
         StoreFile(tables, file);
     for (const StoredPicture& picture : drawn)
-        StorePicture(tables, picture.link, picture.picture, false);
+        StorePicture(tables, picture.link, picture.picture, picture.frameFile);
     for (size_t i = 0; i < slides.size(); ++i)
     {
         const PictureSlide& wanted = slides[i];

@@ -55,11 +55,13 @@ struct StoredFile
     std::vector<uint8_t> bytes;
 };
 
-// A further picture stored in the document under its link as it is drawn.
+// A further picture stored in the document under its link as it is drawn: as a picture, or as
+// the frame file a particle system's render block takes its textures from.
 struct StoredPicture
 {
     FileLinkValue link;
     Picture picture;
+    bool frameFile = false;
 };
 
 // A document of one slide per entry, each on its own layer showing its picture, stored under a
