@@ -155,6 +155,8 @@ TEST(RayPicture, IsBrightAtItsStartAndFadesOutTowardsItsEnd)
     for (uint32_t x = 0; x < 63; ++x)
         EXPECT_GE(Alpha(ray, x, 8), Alpha(ray, x + 1, 8)) << "brighter further out at x " << x;
     EXPECT_LT(Alpha(ray, 0, 0), Alpha(ray, 0, 8)) << "not softer at the edge";
+}
+
 TEST(PresetPictures, AreShapesOnAClearGround)
 {
     ExpectShapeOnClearGround(FogCloud(64));
