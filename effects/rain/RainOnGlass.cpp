@@ -194,7 +194,7 @@ void QN_RainOnGlass::Emit(float dt)
     InstallMergeAction();
     particles.Update(dt);
     particles.Collide(static_cast<float>(renderBlock.particleSize.value) * kTouchExtent);
-    QVI_ParticleList born = emitter.Spawn(CappedBirths(emission.Count(dt)));
+    QVI_ParticleList born = emitter.Spawn(CappedBirths(emission.Count(dt)), particles);
     for (QVI_ParticleList::Holder& drop : born)
         InitDrop(*drop);
     particles.TakeAtBack(born);

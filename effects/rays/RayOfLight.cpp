@@ -178,13 +178,15 @@ void QN_RayOfLight::Emit(float)
     const size_t wanted = RayCount();
     while (particles.Size() < wanted)
     {
-        QVI_ParticleList::Holder ray(new QVI_Particle);
+        QVI_ParticleList::Holder ray = particles.NewParticle();
         ray->Init(D3DXVECTOR3(QuorrixRandUnit(), 0.0f, 0.0f));
         const float life = lifetime.Sample();
-        ray->AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_ConstantAge(life)));
-        ray->AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f, 1.0f, life / 2));
-        ray->AddRoutine(IPR_Increment::Over(QVI_Particle::kOpacity, life / 2, -1.0f, life / 2));
-        ray->AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+        ray->AddNewRoutine<IPR_ConstantAge>(life);
+        ray->AddNewRoutine<IPR_Increment>(
+            IPR_Increment::Over(QVI_Particle::kOpacity, 0.0f, 1.0f, life / 2));
+        ray->AddNewRoutine<IPR_Increment>(
+            IPR_Increment::Over(QVI_Particle::kOpacity, life / 2, -1.0f, life / 2));
+        ray->AddNewRoutine<IPR_Kinematic>();
         ray->OpacityFactor() = 0.0f;
         ray->SizeFactor() = width.Sample();
         const float sign = QuorrixRandOdd() ? -1.0f : 1.0f;
