@@ -253,7 +253,9 @@ TEST(QN_RayOfLight, WithoutAPictureNoQuadsAreWritten)
     rays.renderBlock.TextureRecords().clear();
     mech->Update(0.1f);
     EXPECT_EQ(rays.particles.Size(), 2u);
-    for (const DX_V::PCT& vertex : BatchVertices(*mech, 0))
+    const std::vector<DX_V::PCT> v = BatchVertices(*mech, 0);
+    ASSERT_GE(v.size(), 24u) << "no buffer for the two rays to look at";
+    for (const DX_V::PCT& vertex : v)
         EXPECT_EQ(vertex.colour >> 24, 0u) << "a quad was written without a picture";
 }
 

@@ -339,7 +339,9 @@ TEST(QN_ScrollingTex, WithoutAPictureThatHasASizeNoSpriteIsWritten)
         scroller.control().renderBlock.TextureRecords() = pictures;
         scroller.control().UpdateSprite();
         EXPECT_FLOAT_EQ(scroller.control().travel, 0.0f);
-        for (const DX_V::PCT& vertex : BatchVertices(*scroller.mech, 0))
+        const std::vector<DX_V::PCT> quad = BatchVertices(*scroller.mech, 0);
+        ASSERT_EQ(quad.size(), 4u) << "no sprite's buffer to look at";
+        for (const DX_V::PCT& vertex : quad)
             EXPECT_FALSE(vertex.x == 110.0f) << "the sprite was written without a picture";
         EXPECT_TRUE(scroller.control().Passes(false, D3DXVECTOR2(0, 0)).empty());
     }

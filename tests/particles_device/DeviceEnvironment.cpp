@@ -1,5 +1,8 @@
 // One Direct3D device, current for the whole test program: the particle batches are vertex
-// buffers on it, which the tests lock and read back.
+// buffers on it, which the tests lock and read back. It is made current again at the start of
+// every test: a program that also runs the scene tests clears the current device at the end of
+// each of theirs (and a test's own TestDevice clears it when it goes), which would leave every
+// later batch without buffers.
 #include "tests/particles_device/DeviceEnvironment.h"
 
 #include "document/device/CurrentDevice.h"
@@ -34,6 +37,20 @@ private:
 
 DeviceEnvironment* const g_environment =
     static_cast<DeviceEnvironment*>(::testing::AddGlobalTestEnvironment(new DeviceEnvironment));
+
+class PublishesTheDevice : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (TestDevice* device = g_environment->Device())
+            SetCurrentDevice(device->Device());
+    }
+};
+
+const bool g_publishesTheDevice = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PublishesTheDevice);
+    return true;
+}();
 } // namespace
 
 TestDevice* EnvironmentDevice()

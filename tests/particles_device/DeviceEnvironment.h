@@ -1,5 +1,5 @@
 // The Direct3D device the particle tests of the Windows build run on: made before the first
-// test and current until the last has run.
+// test, made current at the start of each, and kept until the last has run.
 #pragma once
 
 #include "tests/device/TestDevice.h"
