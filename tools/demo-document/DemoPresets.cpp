@@ -162,7 +162,7 @@ void AddRainAndRays(QN_SlideContainer& slide, uint32_t width, uint32_t height, u
     rays->sideFade.SetValue(30);
     rays->rayValue.value = 1;
     LookOfDots(rays->renderBlock,
-               StoreSpritePicture(stored, u"C:\\Quorrix\\Demo\\ray.png", RayStrip(32, 32)), 0,
+               StoreSpritePicture(stored, u"C:\\Quorrix\\Demo\\light_ray.png", RayStrip(32, 32)), 0,
                0x90E0FF);
     rays->renderBlock.colour.transparency.SetValue(40);
     slide.DrawnList().push_back(std::move(rays));
