@@ -5,9 +5,13 @@
 #include "document/params/ParamRecords.h"
 #include "document/platform/PlatformServices.h"
 #include "document/resources/DocumentSlot.h"
+#include "document/resources/LayerFrame.h"
 #include "document/timelines/LegacyTiming.h"
 #include "document/timelines/Timing.h"
+#include "effects/services/HandCursor.h"
 #include "particles/sprites/SpriteParticle.h"
+#include "show/view/ProjectionState.h"
+#include "show/view/ScreenView.h"
 
 #include <cmath>
 
@@ -15,6 +19,7 @@ namespace
 {
 const qvi_string kStaticName = u"QN_StaticTextConstructor";
 const qvi_string kScrollingName = u"QN_ScrollingTextConstructor";
+const qvi_string kLinkName = u"QN_TextLinkConstructor";
 
 // Red, a COLORREF.
 constexpr COLORREF kDefaultTint = 255;
@@ -36,6 +41,8 @@ const bool g_staticRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_Stat
 const bool g_scrollingRegistered =
     RegisterClassFactory<IOF_Virtual_ReaderT<QN_ScrollingTextConstructor>>(
         ClassRegistry::Instance(), kScrollingName);
+const bool g_linkRegistered = RegisterClassFactory<IOF_Virtual_ReaderT<QN_TextLinkConstructor>>(
+    ClassRegistry::Instance(), kLinkName);
 
 void NewKey(RenderTextureKey& key)
 {
@@ -240,4 +247,46 @@ bool QN_ScrollingTextConstructor::SetupEffect(QN_2D_Light& layer, ParticleGeomAr
         return false;
     DrawText(layer, geometry, "ScrollText", &scrollPair);
     return false;
+}
+
+void QN_TextLinkConstructor::Write(OutArchive& archive) const
+{
+    archive.WriteRecordHeader(kLinkName, kVersion);
+    WriteParam(archive, linkValue);
+    QN_StaticTextConstructor::Write(archive);
+}
+
+bool QN_TextLinkConstructor::Read(InArchive& archive, int)
+{
+    int baseVersion = 0;
+    return ReadParam(archive, linkValue, ParamRead::Raw) && archive.ReadRecordHeader(baseVersion) &&
+           QN_StaticTextConstructor::Read(archive, baseVersion);
+}
+
+std::unique_ptr<QN_ParticleSystemCtrl> QN_TextLinkConstructor::Clone() const
+{
+    return std::make_unique<QN_TextLinkConstructor>(*this);
+}
+
+bool QN_TextLinkConstructor::OnMouseMove(int x, int y)
+{
+    if (TimeLinePhase() == kPhaseHidden || !HitTest(static_cast<float>(x), static_cast<float>(y)))
+        return false;
+    ShowHandCursor();
+    return true;
+}
+
+bool QN_TextLinkConstructor::HitTest(float x, float y)
+{
+    const ScreenView* view = CurrentViewSlot::Get();
+    if (!view)
+        return false;
+    const LayerFrame& frame = GetCurrentLayerFrame();
+    const D3DXVECTOR3 point(x * frame.horizontalScale, y * frame.verticalScale, 0.0f);
+    const D3DXVECTOR3 mapped = MapViewPointToScreen(frame, view->ProjectionObject(), point);
+    const float halfWidth = static_cast<float>(width.value / 2);
+    const float halfHeight = static_cast<float>(height.value / 2);
+    const D3DXVECTOR3& middle = position.value;
+    return middle.x - halfWidth <= mapped.x && mapped.x <= middle.x + halfWidth &&
+           middle.y - halfHeight <= mapped.y && mapped.y <= middle.y + halfHeight;
 }

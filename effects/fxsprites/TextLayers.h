@@ -1,7 +1,8 @@
-// Text layers: a text at a fixed place and a scrolling one. Each draws one sprite of the text's
-// width and height centred on its position, textured with the picture of the text that the
-// authoring tool stored in the document under the object's key (the player never lays out text).
-// The text and its font travel with the object only so that the tool can draw the picture again.
+// Text layers: a text at a fixed place, a scrolling one and a link that answers the pointer. Each
+// draws one sprite of the text's width and height centred on its position, textured with the
+// picture of the text that the authoring tool stored in the document under the object's key
+// (the player never lays out text). The text and its font travel with the object only so that
+// the tool can draw the picture again.
 #pragma once
 
 #include "document/device/TextureRecord.h"
@@ -115,4 +116,31 @@ public:
     D3DXVECTOR2 scrollPair{0.0f, 0.0f};
     float firstAccumulator = 1.0f / 3.0f;
     float secondAccumulator = 0.0f;
+};
+
+class QN_TextLinkConstructor : public QN_StaticTextConstructor
+{
+public:
+    static constexpr int kVersion = 1;
+
+    QN_TextLinkConstructor() = default;
+    QN_TextLinkConstructor(const QN_TextLinkConstructor& other) = default;
+
+    void Write(OutArchive& archive) const override;
+    // The link value, then the static text's header and body; the own version is not examined.
+    bool Read(InArchive& archive, int version);
+    std::unique_ptr<QN_ParticleSystemCtrl> Clone() const override;
+
+    // The hand cursor, and true, while the time line is not hidden and the point hits the text.
+    bool OnMouseMove(int x, int y) override;
+    // A click on the link changes nothing.
+    void OnClick(int, int) override {}
+    // Whether the point of the view, scaled by the current layer frame's scales and mapped to the
+    // picture through the current screen view, lies within half the width and half the height
+    // (each halved as a whole number) of the position, edges included. False without a current
+    // screen view.
+    bool HitTest(float x, float y) override;
+
+    // Stored and copied only.
+    MediaParamT<unsigned int> linkValue{0};
 };

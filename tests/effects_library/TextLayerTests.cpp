@@ -1,12 +1,13 @@
-// The text layers: the font value, the records of the static and scrolling texts laid out by hand
-// with their legacy timing and key, the text's sprite and texture window, and the scroll's
-// accumulators.
+// The text layers: the font value, the records of the three classes laid out by hand with their
+// legacy timing and key, the text's sprite and texture window, the scroll's accumulators, and
+// the link's hit rectangle and hand cursor.
 #include "effects/fxsprites/TextLayers.h"
 
 #include "document/archive/GuidText.h"
 #include "document/resources/DocumentSlot.h"
 #include "document/timelines/RandomTimeLine.h"
 #include "document/timelines/Timing.h"
+#include "effects/services/HandCursor.h"
 #include "particles/sprites/SpriteGeometry.h"
 #include "particles/sprites/SpriteParticle.h"
 #include "show/layer/Layer.h"
@@ -54,6 +55,11 @@ Bytes ScrollingTextRecord(int version)
     return bytes.Append(StaticTextRecord(3));
 }
 
+Bytes TextLinkRecord()
+{
+    return Bytes().Header(u"QN_TextLinkConstructor", 7).U32(99).Append(StaticTextRecord(3));
+}
+
 void ExpectStaticFields(const QN_StaticTextConstructor& text, const std::string& what)
 {
     EXPECT_EQ(text.firstTextSetting.value, 11) << what;
@@ -65,6 +71,22 @@ void ExpectStaticFields(const QN_StaticTextConstructor& text, const std::string&
     EXPECT_EQ(text.height.value, 40u) << what;
     EXPECT_EQ(text.count.value, 3u) << what << ": the sprite record";
 }
+
+// Counts the hand cursor's showings for the lifetime of the object.
+class HandCursorCount
+{
+public:
+    HandCursorCount()
+    {
+        s_count = 0;
+        SetHandCursorShower([] { ++s_count; });
+    }
+    ~HandCursorCount() { SetHandCursorShower(nullptr); }
+    int Count() const { return s_count; }
+
+private:
+    static inline int s_count = 0;
+};
 
 // A current document whose 800 x 600 picture lies over the whole view at its own size, and a
 // current screen view without zoom.
@@ -190,7 +212,7 @@ TEST_F(TextLayerTest, EachStaticVersionCarriesItsFieldsTimingAndKey)
     }
 }
 
-TEST_F(TextLayerTest, TheScrollingTextCarriesItsFieldsOverTheStaticText)
+TEST_F(TextLayerTest, TheScrollingTextAndTheLinkCarryTheirFieldsOverTheStaticText)
 {
     for (const int version : {1, 2})
     {
@@ -203,14 +225,20 @@ TEST_F(TextLayerTest, TheScrollingTextCarriesItsFieldsOverTheStaticText)
         EXPECT_EQ(scrolling.textureWidth, version == 2 ? 200.0f : 0.0f) << what;
         ExpectStaticFields(scrolling, what);
     }
+    QN_TextLinkConstructor link;
+    ASSERT_TRUE(ReadRecordInto(TextLinkRecord().Get(), link)) << "its own version unexamined";
+    EXPECT_EQ(link.linkValue.value, 99u);
+    ExpectStaticFields(link, "the link");
 }
 
 TEST_F(TextLayerTest, EachRecordIsWrittenAsReadFoundByNameAndRefusedWhenCut)
 {
     ExpectWrittenAsReadAndFoundByName<QN_StaticTextConstructor>(StaticTextRecord(3).Get());
     ExpectWrittenAsReadAndFoundByName<QN_ScrollingTextConstructor>(ScrollingTextRecord(2).Get());
+    ExpectWrittenAsReadAndFoundByName<QN_TextLinkConstructor>(TextLinkRecord().Get());
     ExpectEveryCutRefused<QN_StaticTextConstructor>(StaticTextRecord(1).Get());
     ExpectEveryCutRefused<QN_ScrollingTextConstructor>(ScrollingTextRecord(2).Get());
+    ExpectEveryCutRefused<QN_TextLinkConstructor>(TextLinkRecord().Get());
 }
 
 TEST_F(TextLayerTest, TheSpriteIsTheTextsSizeAtThePositionInTheTint)
@@ -317,4 +345,46 @@ TEST_F(TextLayerTest, AHiddenLineZeroesTheScrollAndAPeriodOfZeroHoldsIt)
     scrolling.AdvanceScroll();
     EXPECT_EQ(scrolling.firstAccumulator, 0.0f);
     EXPECT_EQ(scrolling.secondAccumulator, 0.0f);
+}
+
+TEST_F(TextLayerTest, TheLinksRectangleSpansTheHalvedSizesEdgesIncluded)
+{
+    QN_TextLinkConstructor link;
+    link.position.value = D3DXVECTOR3(100, 200, 0);
+    link.width.value = 7;
+    link.height.value = 5;
+    const struct
+    {
+        float x, y;
+        bool hit;
+    } cases[] = {{97, 200, true},  {103, 200, true}, {96.9f, 200, false},  {103.1f, 200, false},
+                 {100, 198, true}, {100, 202, true}, {100, 197.9f, false}, {100, 202.1f, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(link.HitTest(c.x, c.y), c.hit) << "(" << c.x << ", " << c.y << ")";
+}
+
+TEST_F(TextLayerTest, TheLinkShowsTheHandCursorOnlyWhileShownAndHit)
+{
+    QN_TextLinkConstructor link;
+    timing_test::ScriptedLine& line = ScriptLine(link);
+    link.position.value = D3DXVECTOR3(100, 200, 0);
+    link.width.value = 40;
+    link.height.value = 20;
+    HandCursorCount cursor;
+    EXPECT_TRUE(link.OnMouseMove(110, 205));
+    EXPECT_EQ(cursor.Count(), 1);
+    EXPECT_FALSE(link.OnMouseMove(300, 205)) << "beside the text";
+    EXPECT_EQ(cursor.Count(), 1);
+    line.Set(kPhaseHidden, 0.0f);
+    EXPECT_FALSE(link.OnMouseMove(110, 205)) << "hidden, it ignores the pointer";
+    EXPECT_EQ(cursor.Count(), 1);
+    line.Set(kPhaseFadingOut, 0.5f);
+    EXPECT_TRUE(link.OnMouseMove(110, 205)) << "fading is not hidden";
+    EXPECT_EQ(cursor.Count(), 2);
+}
+
+TEST(TextLink, WithoutACurrentScreenViewNothingIsHit)
+{
+    QN_TextLinkConstructor link;
+    EXPECT_FALSE(link.HitTest(link.position.value.x, link.position.value.y));
 }

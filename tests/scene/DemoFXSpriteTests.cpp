@@ -1,9 +1,11 @@
 // The demo document's effect-drawn sprites played by a render unit on the test's own clock:
 // the explosion over the aurora takes its effect, gradient and noise from the document, flares up
-// within its random pauses and moves its noise on.
+// within its random pauses and moves its noise on; the dunes' texts take their pictures and
+// effect, and the line scrolls.
 #include "tests/scene/SceneTestSupport.h"
 
 #include "effects/fxsprites/Explosion.h"
+#include "effects/fxsprites/TextLayers.h"
 #include "particles/sprites/EffectSpriteObjects.h"
 #include "particles/sprites/SpriteParticle.h"
 #include "show/scene/MonitorScene.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 using namespace scene_test;
@@ -27,7 +30,8 @@ constexpr float kApproachStep = 0.25f;
 // Every slide of the demo before the aurora shows for less than two minutes in all.
 constexpr float kLastArrival = 120.0f;
 
-// The runtime object of the slide's FX sprite control of the class, and that control.
+// The runtime object of the slide's FX sprite control of the class (not of a subclass), and that
+// control.
 template <class Control>
 std::pair<const QN_FXObj*, const Control*> RunningControl(const QN_SlideContainer& slide)
 {
@@ -36,7 +40,7 @@ std::pair<const QN_FXObj*, const Control*> RunningControl(const QN_SlideContaine
         const auto* object = dynamic_cast<const QN_FXObj*>(drawn.Get());
         const auto* control =
             object ? dynamic_cast<const Control*>(object->geometry.Owner()) : nullptr;
-        if (control)
+        if (control && typeid(*control) == typeid(Control))
             return {object, control};
     }
     return {nullptr, nullptr};
@@ -105,4 +109,24 @@ TEST_F(DemoFXSpriteTest, TheExplosionOverTheAuroraFlaresUpWithItsNoiseMoving)
     }
     EXPECT_FLOAT_EQ(largest, 85.0f) << "the explosion never flared up to its full size";
     EXPECT_TRUE(drewOn) << "the noise never moved on";
+}
+
+TEST_F(DemoFXSpriteTest, TheDunesTextsShowTheirPicturesAndTheLineScrolls)
+{
+    const QN_SlideContainer* dunes = ShowSlide(u"Dunes");
+    ASSERT_NE(dunes, nullptr) << "the dunes slide never came";
+    const auto title = RunningControl<QN_StaticTextConstructor>(*dunes).second;
+    const auto line = RunningControl<QN_ScrollingTextConstructor>(*dunes).second;
+    const auto link = RunningControl<QN_TextLinkConstructor>(*dunes).second;
+    const std::pair<const char*, const QN_StaticTextConstructor*> texts[] = {
+        {"title", title}, {"line", line}, {"link", link}};
+    for (const auto& [what, text] : texts)
+    {
+        ASSERT_NE(text, nullptr) << "no " << what << " over the dunes";
+        EXPECT_TRUE(text->compiledEffect) << what;
+        EXPECT_TRUE(text->textPicture) << what << ": the picture stored under its key";
+    }
+    const float scroll = line->scrollPair.x;
+    Play(0.5f);
+    EXPECT_NE(line->scrollPair.x, scroll) << "the line stands still";
 }

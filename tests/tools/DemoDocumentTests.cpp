@@ -6,6 +6,7 @@
 #include "document/resources/StoredResourceManager.h"
 #include "effects/airbrush/AirBrush.h"
 #include "effects/airbrush/CustomAirBrush.h"
+#include "effects/fxsprites/TextLayers.h"
 #include "effects/generators/AnimatedFont.h"
 #include "imagefx/base/ImageEffect.h"
 #include "imagefx/fire/FireEffect.h"
@@ -196,6 +197,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     const DocResRecord& tables = document.Tables();
 
     size_t sounds = 0, systems = 0, animationPictures = 0, brushPictures = 0, spriteEffects = 0;
+    size_t textPictures = 0;
     std::set<FileLinkValue> pictures;
     // The animated font's glyphs: one picture a letter, each of frames with durations.
     std::set<FileLinkValue> glyphPictures;
@@ -222,7 +224,16 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
                 pictures.insert(falls->noiseLink.Value());
             if (const auto* clouds = dynamic_cast<const QN_CloudFX*>(object.get()))
                 pictures.insert(clouds->cloudLink.Value());
-            if (const auto* sprites = dynamic_cast<const QN_BaseSpriteProp*>(object.get()))
+            if (const auto* text = dynamic_cast<const QN_StaticTextConstructor*>(object.get()))
+            {
+                // A text layer draws the picture of its text stored under its key, a DDS.
+                const auto picture = tables.storedTextures.find(text->key);
+                ASSERT_NE(picture, tables.storedTextures.end()) << "no picture of a text";
+                ASSERT_GT(picture->second.Size(), 4u);
+                EXPECT_EQ(std::memcmp(picture->second.Bytes(), "DDS ", 4), 0);
+                ++textPictures;
+            }
+            else if (const auto* sprites = dynamic_cast<const QN_BaseSpriteProp*>(object.get()))
             {
                 pictures.insert(sprites->mainImage.Value());
                 if (!sprites->secondImage.Path().empty())
@@ -252,6 +263,7 @@ TEST(DemoDocument, CarriesEveryPictureAndSoundItNames)
     // Twelve of the particle engine, five presets, the rain, the rays and three text objects.
     EXPECT_EQ(systems, 22u) << "the demo's particle systems were not all read back";
     EXPECT_EQ(spriteEffects, 16u) << "the demo's sprite effects were not all read back";
+    EXPECT_EQ(textPictures, 3u) << "the demo's text layers were not all read back";
     // The code rain's glyph sheet is stored beside the slides' pictures.
     size_t layerPictures = 0;
     for (const auto& slide : document.show.Slides())

@@ -5,9 +5,10 @@
 
 #include <vector>
 
-// An explosion flaring now and then in the aurora's night; its gradient is stored with the
-// document.
+// An explosion flaring now and then in the aurora's night, and over the dunes a title, a line
+// scrolling along their foot and a link; the explosion's gradient and the texts' pictures are
+// stored with the document.
 std::vector<PlacedObject> DemoFXSpriteObjects(StoredResourceManager& stored);
 
-// The explosion's stand-in effect, under a link of ours.
+// The explosion's and the text layers' stand-in effects, each under a link of ours.
 const std::vector<DemoEffectLink>& DemoFXSpriteEffects();
