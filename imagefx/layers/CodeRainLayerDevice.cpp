@@ -110,8 +110,9 @@ void QN_MatrixCodeLight::DrawRainOver(bool keep)
     if (const ImageQuad* background = GetBackgroundQuad())
         frame = background->world;
     SetWorldTransform(*view, frame);
-    if (m_device && m_device->hasSheet)
-        m_device->quads.Draw();
+    // The quads after the frame's last glyph are fully transparent: only the glyphs are drawn.
+    if (m_device && m_device->hasSheet && m_cursor)
+        m_device->quads.DrawFirst(m_cursor->Shown());
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 }
 

@@ -27,6 +27,7 @@ constexpr uint32_t kMaxQuadsPerBatch = 0x3fff;
 constexpr uint32_t kMaxSpritesPerArray = 16384;
 constexpr uint32_t kIndicesPerQuad = 6;
 constexpr uint32_t kVerticesPerQuad = 4;
+constexpr uint32_t kTrianglesPerQuad = 2;
 
 // n / 16383 + 1 batches, batch i holding min(16383, n - 16383 i) quads; the last batch is empty
 // when n is a whole multiple of 16383 (0 included).

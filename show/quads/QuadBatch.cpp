@@ -2,6 +2,8 @@
 
 #include "document/device/CurrentDevice.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float kDefaultUV[kVerticesPerQuad][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
@@ -54,13 +56,18 @@ void QuadBatch::SetTexture(const TexturePtr& texture)
         batch.texture = texture;
 }
 
-void QuadBatch::Draw() const
+void QuadBatch::DrawFirst(uint32_t n) const
 {
     IDirect3DDevice9* device = GetCurrentDevice();
     if (!device)
         return;
+    uint32_t left = std::min(n, m_quadCount);
     for (const Batch& batch : m_batches)
     {
+        const uint32_t quads = std::min(left, kMaxQuadsPerBatch);
+        if (quads == 0)
+            break;
+        left -= quads;
         const QN_SpriteArrayT& mesh = batch.mesh;
         if (!mesh.vertexBuffer || !mesh.indexBuffer)
             continue;
@@ -69,6 +76,7 @@ void QuadBatch::Draw() const
         device->SetFVF(DX_V::kPCTFvf);
         device->SetStreamSource(0, mesh.vertexBuffer.Get(), 0, sizeof(DX_V::PCT));
         device->DrawIndexedPrimitive(static_cast<D3DPRIMITIVETYPE>(mesh.primitiveType), 0, 0,
-                                     mesh.vertexCount, 0, mesh.triangleCapacity);
+                                     std::min(quads * kVerticesPerQuad, mesh.vertexCount), 0,
+                                     std::min(quads * kTrianglesPerQuad, mesh.triangleCapacity));
     }
 }

@@ -31,7 +31,11 @@ public:
     // Every batch takes the texture.
     void SetTexture(const TexturePtr& texture);
     // One indexed draw per batch that has buffers, with its own texture.
-    void Draw() const;
+    void Draw() const { DrawFirst(m_quadCount); }
+    // The same for the first n quads only, in their batches' order: a caller whose later quads
+    // are invisible spares the rasteriser their pixels. Batches past the n-th quad are not
+    // drawn.
+    void DrawFirst(uint32_t n) const;
 
     uint32_t QuadCount() const { return m_quadCount; }
     const std::vector<Batch>& Batches() const { return m_batches; }
