@@ -76,7 +76,7 @@ namespace
 constexpr int kCounterEffectResource = 300;
 constexpr double kWarmUpSeconds = 1.0;
 constexpr int kBareRepeats = 20;
-// An object's draw made again this many times in a row, after its own, to time it.
+// An object's draw made again this many times after its own, to time it warm.
 constexpr int kAgainRepeats = 8;
 constexpr const char* kBackgroundStage = "(target, background)";
 constexpr const char* kPresentStage = "(borders, present)";
@@ -120,6 +120,24 @@ void Flush(Unit& unit)
     while (unit.flushQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE)
     {
     }
+}
+
+// The mean time of one call of draw, each call alone between two flushes. Drawn in a row, an
+// opaque draw over the whole target would hide the ones before it, which the software
+// rasteriser then skips, and the mean would be of a fraction of them.
+template <class Draw>
+double TimeEachAlone(Unit& unit, int repeats, Draw draw)
+{
+    double seconds = 0.0;
+    for (int repeat = 0; repeat < repeats; ++repeat)
+    {
+        Flush(unit);
+        const double start = Now();
+        draw();
+        Flush(unit);
+        seconds += Now() - start;
+    }
+    return seconds / repeats;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -282,12 +300,9 @@ private:
         if (!object.Enabled())
             return;
         ObjectFigures& figures = FiguresOf(&object, nullptr);
-        Flush(m_unit);
-        const double start = Now();
-        for (int repeat = 0; repeat < kAgainRepeats; ++repeat)
+        figures.againSeconds += kAgainRepeats * TimeEachAlone(m_unit, kAgainRepeats, [&] {
             object.Draw(*m_againLayer);
-        Flush(m_unit);
-        figures.againSeconds += Now() - start;
+        });
         figures.againDraws += kAgainRepeats;
     }
 
@@ -372,13 +387,12 @@ double TimeBareTechnique(Unit& unit, const SurfaceSize& size, const EffectTechni
     ID3DXEffect* effect = technique.first;
     effect->SetTechnique(technique.second);
     device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-    Flush(unit);
-    const double start = Now();
-    for (int repeat = 0; repeat < kBareRepeats; ++repeat)
-    {
+    bool begun = true;
+    const double seconds = TimeEachAlone(unit, kBareRepeats, [&] {
         UINT passes = 0;
-        if (FAILED(effect->Begin(&passes, 0)))
-            return 0.0;
+        begun = begun && SUCCEEDED(effect->Begin(&passes, 0));
+        if (!begun)
+            return;
         for (UINT pass = 0; pass < passes; ++pass)
         {
             effect->BeginPass(pass);
@@ -386,9 +400,8 @@ double TimeBareTechnique(Unit& unit, const SurfaceSize& size, const EffectTechni
             effect->EndPass();
         }
         effect->End();
-    }
-    Flush(unit);
-    return (Now() - start) / kBareRepeats;
+    });
+    return begun ? seconds : 0.0;
 }
 
 // One copy of the whole render target into another of its size.
@@ -402,12 +415,9 @@ double TimePictureCopy(Unit& unit, const SurfaceSize& size)
         FAILED(device->CreateRenderTarget(size.width, size.height, D3DFMT_A8R8G8B8,
                                           D3DMULTISAMPLE_NONE, 0, FALSE, &to, nullptr)))
         return 0.0;
-    Flush(unit);
-    const double start = Now();
-    for (int repeat = 0; repeat < kBareRepeats; ++repeat)
+    return TimeEachAlone(unit, kBareRepeats, [&] {
         device->StretchRect(from.Get(), nullptr, to.Get(), nullptr, D3DTEXF_NONE);
-    Flush(unit);
-    return (Now() - start) / kBareRepeats;
+    });
 }
 
 // The layer's render-target size, which its objects' passes draw at: the largest multiple of
@@ -446,12 +456,9 @@ void TimeBareTechniques(Unit& unit, SlideFigures& slide)
         for (const EffectTechnique& technique : object.techniques)
             object.bareSeconds += TimeBareTechnique(unit, slide.renderTarget, technique);
     }
-    Flush(unit);
-    const double start = Now();
-    for (int repeat = 0; repeat < kBareRepeats; ++repeat)
+    slide.clearSeconds = TimeEachAlone(unit, kBareRepeats, [&] {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1.0f, 0);
-    Flush(unit);
-    slide.clearSeconds = (Now() - start) / kBareRepeats;
+    });
     device->EndScene();
     device->SetRenderTarget(0, backBuffer.Get());
     device->SetDepthStencilSurface(depth.Get());

@@ -113,7 +113,8 @@ void PrintHeader(unsigned width, unsigned height, double seconds, int againRepea
 {
     std::printf("Each slide alone, full screen %ux%u, %.1f s after a second's warm-up; then as "
                 "long with a device flush around each object to time it; then half as long "
-                "with each object's draw made again %d times in a row after its own.\n",
+                "with each object's draw made again %d times after its own, each alone between two "
+                "flushes.\n",
                 width, height, seconds, againRepeats);
     std::printf("Counts are per frame: draws, effect passes, render-target switches, clears, "
                 "surface copies, texture locks, buffer locks, resources made, heap "
@@ -138,7 +139,7 @@ void PrintSlide(const SlideFigures& slide)
     for (const char* kind : kKindNames)
         std::printf(" %7s", kind);
     std::printf("   own techniques drawn bare, one picture copy: object / (bare + copy); its draw "
-                "made again in a row: again / (bare + copy)\n");
+                "made again: again / (bare + copy)\n");
     for (const ObjectFigures& object : slide.objects)
         PrintObject(object, slide);
     std::fflush(stdout);
