@@ -25,8 +25,8 @@ constexpr UINT kWidth = 256, kHeight = 192;
 constexpr float kFrame = 0.05f;
 // The slides before the ones looked at are passed in longer steps.
 constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the aurora shows for less than two minutes and a half in all.
-constexpr float kLastArrival = 150.0f;
+// Every slide of the demo before the aurora shows for less than three minutes in all.
+constexpr float kLastArrival = 180.0f;
 
 template <class Brush>
 QN_ParticlesObj* RunningBrush(const QN_SlideContainer& slide)
@@ -115,8 +115,8 @@ TEST_F(DemoAirBrushTest, TheAirBrushesMoveOnTheirSlides)
     EXPECT_EQ(Changed(flaresBefore, BoundsOf(*bling)), flaresBefore.size())
         << "a flare neither spins nor grows";
 
-    const QN_SlideContainer* tiles = ShowSlide(u"Tiles");
-    ASSERT_NE(tiles, nullptr) << "the tiles slide never came";
+    const QN_SlideContainer* tiles = ShowSlide(u"Glinting tiles");
+    ASSERT_NE(tiles, nullptr) << "the glinting tiles slide never came";
     QN_ParticlesObj* dabs = RunningBrush<QN_CustomAirBrush>(*tiles);
     ASSERT_NE(dabs, nullptr) << "no light dabs on the tiles";
     EXPECT_EQ(dabs->counts[0], 5u);

@@ -50,11 +50,11 @@ Generator* RunningGenerator(const QN_SlideContainer& slide)
     return object ? static_cast<Generator*>(&object->Generator()) : nullptr;
 }
 
-// Renders in long steps until the named slide is the current one, within the slides' two
-// minutes and a half; null when it never comes.
+// Renders in long steps until the named slide is the current one, within the three minutes of
+// the slides before the aurora; null when it never comes.
 const QN_SlideContainer* RenderUntilSlide(MonitorScene& scene, float& time, const char16_t* name)
 {
-    for (; time < 150.0f; time += kApproachStep)
+    for (; time < 180.0f; time += kApproachStep)
     {
         if (scene.Render(time, kPictureFit) != S_OK)
             return nullptr;

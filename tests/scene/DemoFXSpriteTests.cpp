@@ -27,8 +27,8 @@ constexpr UINT kWidth = 256, kHeight = 192;
 constexpr float kFrame = 0.05f;
 // The slides before the one looked at are passed in longer steps.
 constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the aurora shows for less than two minutes in all.
-constexpr float kLastArrival = 120.0f;
+// Every slide of the demo before the aurora shows for less than three minutes in all.
+constexpr float kLastArrival = 180.0f;
 
 // The runtime object of the slide's FX sprite control of the class (not of a subclass), and that
 // control.

@@ -22,8 +22,8 @@ namespace
 constexpr UINT kWidth = 256, kHeight = 192;
 constexpr float kFrame = 0.05f;
 constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the snow shows for less than three minutes in all.
-constexpr float kLastArrival = 180.0f;
+// Every slide of the demo before the snow shows for less than four minutes in all.
+constexpr float kLastArrival = 240.0f;
 
 template <class Effect>
 QN_SpriteArrayObj* RunningSprites(const QN_SlideContainer& slide)

@@ -24,8 +24,8 @@ constexpr UINT kWidth = 256, kHeight = 192;
 constexpr float kFrame = 0.05f;
 // The slides before the ones looked at are passed in longer steps.
 constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the moor shows for less than two minutes and a half in all.
-constexpr float kLastArrival = 150.0f;
+// Every slide of the demo before the moor shows for less than four minutes in all.
+constexpr float kLastArrival = 240.0f;
 
 // The sprites of the slide's running sprite effect of the class.
 template <class Effect>

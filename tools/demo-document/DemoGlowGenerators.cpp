@@ -133,9 +133,9 @@ std::unique_ptr<QN_Smoke> LanternSmoke(StoredResourceManager& stored)
 std::vector<PlacedObject> DemoGlowGeneratorObjects(StoredResourceManager& stored)
 {
     std::vector<PlacedObject> objects;
-    objects.push_back({kAurora, ShootingStars(stored)});
-    objects.push_back({kAurora, Fireworks(stored)});
-    objects.push_back({kLighthouse, Lightning(stored)});
+    objects.push_back({kAuroraGlow, ShootingStars(stored)});
+    objects.push_back({kAuroraFireworks, Fireworks(stored)});
+    objects.push_back({kLighthouseStorm, Lightning(stored)});
     objects.push_back({kTiles, LanternSmoke(stored)});
     return objects;
 }

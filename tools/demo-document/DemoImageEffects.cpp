@@ -330,26 +330,25 @@ std::vector<DemoStoredPicture> DemoStoredPictures()
 
 void AddDemoImageEffects(QN_SlideShow_Light& show)
 {
-    // Dusk over the dunes, then the fire in front of it.
-    QN_SlideContainer* dunes = FindSlide(show, u"Dunes");
-    Add(dunes, Fire(800, 400));
-    Add(dunes, Dusk());
+    const auto slide = [&show](DemoSlide which) { return show.Slides()[which].Get(); };
+    // The fire in front of the dunes; dusk falls over them, and the heat shimmers before it
+    // sways, each on a slide of its own.
+    Add(slide(kDunes), Fire(800, 400));
+    Add(slide(kDunesAtDusk), Dusk());
+    Add(slide(kDuneHeat), Heat(800, 400));
     // The rings ripple the lit tower: drawn after the pulsing light, which re-draws the picture.
-    AddOnTop(FindSlide(show, u"Lighthouse"), Rings(D3DXVECTOR3(200, 180, 0)));
-    // The twist reads the swollen picture, the whirl the twisted one.
-    QN_SlideContainer* tiles = FindSlide(show, u"Tiles");
-    Add(tiles, Whirl(400, 400));
-    Add(tiles, Twist(D3DXVECTOR3(200, 200, 0)));
-    Add(tiles, Swell(D3DXVECTOR3(200, 200, 0)));
+    AddOnTop(slide(kLighthouseRings), Rings(D3DXVECTOR3(200, 180, 0)));
+    // The falls come down over the mirrored tower.
+    AddOnTop(slide(kLighthouseMirror), Falls(600));
+    Add(slide(kLeaningLighthouse), Lean(D3DXVECTOR3(200, 300, 0)));
+    // The tiles swell under their texts, then twist and whirl on slides of their own.
+    Add(slide(kTiles), Swell(D3DXVECTOR3(200, 200, 0)));
+    Add(slide(kTwistedTiles), Twist(D3DXVECTOR3(200, 200, 0)));
+    Add(slide(kWhirlingTiles), Whirl(400, 400));
     // The clouds drift over the turning sky.
-    QN_SlideContainer* aurora = FindSlide(show, u"Aurora");
-    Add(aurora, Clouds(640, 360));
-    Add(aurora, Turn(D3DXVECTOR3(320, 120, 0)));
-    Add(dunes, Heat(800, 400));
-    // The lean tilts the lit and mirrored tower, the falls come down over it.
-    QN_SlideContainer* lighthouse = FindSlide(show, u"Lighthouse");
-    AddOnTop(lighthouse, Lean(D3DXVECTOR3(200, 300, 0)));
-    AddOnTop(lighthouse, Falls(600));
+    QN_SlideContainer* sky = slide(kTurningSky);
+    Add(sky, Clouds(640, 360));
+    Add(sky, Turn(D3DXVECTOR3(320, 120, 0)));
     // Space breathes, then stretches.
     QN_SlideContainer* space = FindSlide(show, u"Starfield");
     Add(space, Widen(800, 600));
@@ -590,13 +589,13 @@ std::vector<PlacedObject> DemoImageEffectObjects(StoredResourceManager&)
 {
     std::vector<PlacedObject> objects;
     objects.push_back({kDunes, DuneRipples()});
-    objects.push_back({kDunes, HeatSway()});
-    objects.push_back({kLighthouse, MirroredBeam()});
-    objects.push_back({kLighthouse, PulsingLight()});
-    objects.push_back({kTiles, WaterGlints()});
-    objects.push_back({kTiles, PoolWater()});
-    objects.push_back({kAurora, TwinklingStars()});
-    objects.push_back({kAurora, ColouredGlow()});
+    objects.push_back({kDuneHeat, HeatSway()});
+    objects.push_back({kLighthouseMirror, MirroredBeam()});
+    objects.push_back({kLighthouseRings, PulsingLight()});
+    objects.push_back({kGlintingTiles, WaterGlints()});
+    objects.push_back({kTilesUnderWater, PoolWater()});
+    objects.push_back({kStarryNight, TwinklingStars()});
+    objects.push_back({kAuroraGlow, ColouredGlow()});
     return objects;
 }
 

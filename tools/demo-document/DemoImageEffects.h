@@ -19,7 +19,7 @@ struct DemoStoredPicture
 };
 std::vector<DemoStoredPicture> DemoStoredPictures();
 
-// Puts the image effects on the demo show's slides, found by their names.
+// Puts the image effects on the demo show's slides (the particle slides found by their names).
 void AddDemoImageEffects(QN_SlideShow_Light& show);
 
 // One effect of every image-effect kind, each value away from its default, placed on a picture

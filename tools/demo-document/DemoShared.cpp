@@ -64,8 +64,10 @@ QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSettings& wanted,
                                         QN_SafePtr<QN_2D_Light> layer)
 {
     const FileLinkValue link{wanted.picture, kPictureStamp};
-    StoreBytes(resources, link, ResourceBlob(link.path),
-               PicturePng(wanted.width, wanted.height, wanted.shade));
+    // A second copy under the link would read back as a second frame of the picture.
+    if (resources.Store().blobStore.count(link) == 0)
+        StoreBytes(resources, link, ResourceBlob(link.path),
+                   PicturePng(wanted.width, wanted.height, wanted.shade));
     layer->BackgroundLink().SetValueQuietly(link);
     QNM_Camera& camera = layer->Camera();
     camera.mode.value = wanted.cameraMode;

@@ -28,10 +28,14 @@ constexpr int64_t kPictureStamp = 1700000000;
 inline const FileLinkValue kGeneratorBlendLink = {u"C:\\Quorrix\\Demo\\generator_blend.fxo",
                                                   kPictureStamp};
 
-// The slides of the demo, in order.
+// The slides of the demo, in order. A scene whose image effects would not all keep the frame rate
+// on one slide is told over several slides on its picture, each holding a few of its effects: each
+// effect that reads the picture draws the whole render target again.
 enum DemoSlide : size_t
 {
     kDunes,
+    kDunesAtDusk,
+    kDuneHeat,
     kPool,
     kCodeRain,
     kLake,
@@ -39,8 +43,21 @@ enum DemoSlide : size_t
     kReef,
     kHearth,
     kLighthouse,
+    kLighthouseStorm,
+    kLighthouseArc,
+    kLighthouseRings,
+    kLighthouseMirror,
+    kLeaningLighthouse,
     kTiles,
+    kTwistedTiles,
+    kWhirlingTiles,
+    kTilesUnderWater,
+    kGlintingTiles,
     kAurora,
+    kAuroraFireworks,
+    kTurningSky,
+    kAuroraGlow,
+    kStarryNight,
     kSnow,
     kMoor,
     // Then the particle slides, in the order of kParticleSlides.
@@ -80,7 +97,8 @@ struct SlideSettings
 // A layer with no kind of its own.
 QN_SafePtr<QN_2D_Light> PlainLayer();
 
-// The slide over its picture, drawn by the shade and stored under its path, on the layer.
+// The slide over its picture, drawn by the shade and stored under its path (once: slides of one
+// scene share their picture), on the layer.
 QN_SafePtr<QN_SlideContainer> MakeSlide(const SlideSettings& wanted,
                                         StoredResourceManager& resources,
                                         QN_SafePtr<QN_2D_Light> layer = PlainLayer());

@@ -18,6 +18,7 @@
 #include "tools/demo-document/DemoText.h"
 #include "sound/ToneWave.h"
 
+#include <iterator>
 #include <utility>
 
 namespace
@@ -35,11 +36,47 @@ struct DemoSlideSettings
     MakeLayer layer;
 };
 
+// How long each later slide of a scene told over several slides shows.
+constexpr float kSceneSlideSeconds = 5.0f;
+
+QN_SafePtr<QN_2D_Light> PlainSlideLayer(StoredResourceManager&)
+{
+    return PlainLayer();
+}
+
+const SlideSettings kDunesScene = {u"Dunes", u"C:\\Quorrix\\Demo\\dunes.png", 800, 400,
+                                   DemoShades::Dunes, 1.5f, 8.0f, 1.5f, QNM_Camera::kModeDrift, 130};
+const SlideSettings kLighthouseScene = {u"Lighthouse", u"C:\\Quorrix\\Demo\\lighthouse.png",
+                                        400, 600, DemoShades::Tower, 1.0f, 12.0f, 1.0f,
+                                        QNM_Camera::kModePath, 100};
+const SlideSettings kTilesScene = {u"Tiles", u"C:\\Quorrix\\Demo\\tiles.png", 400, 400,
+                                   DemoShades::Tiles, 0.5f, 6.0f, 2.0f, QNM_Camera::kModeOff, 100};
+const SlideSettings kAuroraScene = {u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360,
+                                    DemoShades::Aurora, 2.0f, 9.0f, 1.0f, QNM_Camera::kModeDrift,
+                                    115};
+
+// A scene's first slide, on a layer with no kind of its own.
+DemoSlideSettings FirstSlide(const SlideSettings& scene)
+{
+    return {scene, PlainSlideLayer};
+}
+
+// A later slide of the scene: its picture, stored once, and its camera, shown for less time.
+DemoSlideSettings LaterSlide(const SlideSettings& scene, const char16_t* name)
+{
+    SlideSettings later = scene;
+    later.name = name;
+    later.fadeIn = 1.0f;
+    later.display = kSceneSlideSeconds;
+    later.fadeOut = 1.0f;
+    return {later, PlainSlideLayer};
+}
+
 // The slides in the order of DemoSlide, each on its layer.
 const DemoSlideSettings kSlides[] = {
-    {{u"Dunes", u"C:\\Quorrix\\Demo\\dunes.png", 800, 400, DemoShades::Dunes, 1.5f, 8.0f, 1.5f,
-      QNM_Camera::kModeDrift, 130},
-     [](StoredResourceManager&) { return PlainLayer(); }},
+    FirstSlide(kDunesScene),
+    LaterSlide(kDunesScene, u"Dusk on the dunes"),
+    LaterSlide(kDunesScene, u"Dune heat"),
     {{u"Pool", u"C:\\Quorrix\\Demo\\pool.png", 640, 480, DemoShades::PoolFloor, 1.0f, 7.0f, 1.0f,
       QNM_Camera::kModeDrift, 110},
      [](StoredResourceManager&) { return WaterRingLayer(); }},
@@ -58,22 +95,30 @@ const DemoSlideSettings kSlides[] = {
     {{u"Hearth", u"C:\\Quorrix\\Demo\\hearth.png", 640, 480, DemoShades::Hearth, 1.0f, 8.0f, 1.0f,
       QNM_Camera::kModeOff, 100},
      [](StoredResourceManager&) { return FlameLayer(); }},
-    {{u"Lighthouse", u"C:\\Quorrix\\Demo\\lighthouse.png", 400, 600, DemoShades::Tower, 1.0f, 12.0f,
-      1.0f, QNM_Camera::kModePath, 100},
-     [](StoredResourceManager&) { return PlainLayer(); }},
-    {{u"Tiles", u"C:\\Quorrix\\Demo\\tiles.png", 400, 400, DemoShades::Tiles, 0.5f, 6.0f, 2.0f,
-      QNM_Camera::kModeOff, 100},
-     [](StoredResourceManager&) { return PlainLayer(); }},
-    {{u"Aurora", u"C:\\Quorrix\\Demo\\aurora.png", 640, 360, DemoShades::Aurora, 2.0f, 9.0f, 1.0f,
-      QNM_Camera::kModeDrift, 115},
-     [](StoredResourceManager&) { return PlainLayer(); }},
+    FirstSlide(kLighthouseScene),
+    LaterSlide(kLighthouseScene, u"Lighthouse storm"),
+    LaterSlide(kLighthouseScene, u"Lighthouse arc"),
+    LaterSlide(kLighthouseScene, u"Lighthouse rings"),
+    LaterSlide(kLighthouseScene, u"Lighthouse mirror"),
+    LaterSlide(kLighthouseScene, u"Leaning lighthouse"),
+    FirstSlide(kTilesScene),
+    LaterSlide(kTilesScene, u"Twisted tiles"),
+    LaterSlide(kTilesScene, u"Whirling tiles"),
+    LaterSlide(kTilesScene, u"Tiles under water"),
+    LaterSlide(kTilesScene, u"Glinting tiles"),
+    FirstSlide(kAuroraScene),
+    LaterSlide(kAuroraScene, u"Aurora fireworks"),
+    LaterSlide(kAuroraScene, u"Turning sky"),
+    LaterSlide(kAuroraScene, u"Aurora glow"),
+    LaterSlide(kAuroraScene, u"Starry night"),
     {{u"Snow", u"C:\\Quorrix\\Demo\\snow.png", 640, 480, DemoShades::Dusk, 1.0f, 8.0f, 1.0f,
       QNM_Camera::kModeOff, 100},
-     [](StoredResourceManager&) { return PlainLayer(); }},
+     PlainSlideLayer},
     {{u"Moor", u"C:\\Quorrix\\Demo\\moor.png", 640, 400, DemoShades::Moor, 1.5f, 10.0f, 1.5f,
       QNM_Camera::kModeOff, 100},
-     [](StoredResourceManager&) { return PlainLayer(); }},
+     PlainSlideLayer},
 };
+static_assert(std::size(kSlides) == kMoor + 1, "every slide of DemoSlide has its settings");
 
 // Each family's scene objects and stand-in effects: one line a family. A slide draws its objects
 // from the last to the first, so the effect-drawn sprites, the generators and the air brushes,

@@ -140,7 +140,7 @@ std::vector<PlacedObject> DemoStaticSprites(StoredResourceManager& stored)
     objects.push_back({kHearth, HearthSpark(stored)});
     const QN_ImageFileLink arcGlow = StoreArcPictures(stored);
     objects.push_back({kCodeRain, CityArc(arcGlow)});
-    objects.push_back({kLighthouse, LighthouseArc(arcGlow)});
+    objects.push_back({kLighthouseArc, LighthouseArc(arcGlow)});
     return objects;
 }
 
