@@ -174,12 +174,12 @@ TEST(DemoLayerKinds, ThePoolSlideRipples)
     MonitorScene scene;
     scene.MakeCurrent(device.Device());
     float time = 0.0f;
-    // The first slide shows for 1.5 + 8 + 1.5 s from 1.5 s before the start; the pool fades in
-    // for 1 s after it.
-    ASSERT_TRUE(PlayUntil(scene, time, 13.0f));
+    // The first slide shows for 1.5 + 8 + 1.5 s from 1.5 s before the start, the two more of the
+    // dunes for 1 + 5 + 1 s each; the pool fades in for 1 s after them.
+    ASSERT_TRUE(PlayUntil(scene, time, 27.0f));
     ASSERT_TRUE(scene.Show());
     auto* pool = dynamic_cast<QN_WaterRingLight*>(scene.Show()->CurrentSlide()->Layer());
-    ASSERT_TRUE(pool) << "the second slide is not on water";
+    ASSERT_TRUE(pool) << "the fourth slide is not on water";
     EXPECT_TRUE(pool->Ripple().HasBuffers()) << "the water has no surface to draw";
     // The pool has shown for about 3.4 s: at one and a half drops a second the last drop fell
     // less than 0.7 s ago (at the default rate, one drop after 2 s would be all).
