@@ -1,17 +1,14 @@
 // The demo document's air brushes, played by a render unit on the test's own clock: once their
 // slide is fully shown, the lamp's flares spin, the light dabs waver through their frames, the
 // aurora's curtain sways and the stars over it twinkle.
-#include "tests/scene/SceneTestSupport.h"
+#include "tests/scene/DemoShowTest.h"
 
 #include "effects/airbrush/Aurora.h"
 #include "effects/airbrush/Bling.h"
 #include "effects/airbrush/CustomAirBrush.h"
 #include "effects/airbrush/TwinklingStars.h"
 #include "particles/generators/ParticlesObject.h"
-#include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
-#include "show/view/PictureRect.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +18,6 @@ using namespace scene_test;
 
 namespace
 {
-constexpr UINT kWidth = 256, kHeight = 192;
-constexpr float kFrame = 0.05f;
-// The slides before the ones looked at are passed in longer steps.
-constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the aurora shows for less than three minutes in all.
-constexpr float kLastArrival = 180.0f;
-
 template <class Brush>
 QN_ParticlesObj* RunningBrush(const QN_SlideContainer& slide)
 {
@@ -63,43 +53,7 @@ size_t Changed(const std::vector<ViewRect>& was, const std::vector<ViewRect>& is
     return changed;
 }
 
-class DemoAirBrushTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
-        m_scene.MakeCurrent(m_device.Device());
-    }
-
-    // Plays on until the named slide shows, then a second more, past its fade-in.
-    const QN_SlideContainer* ShowSlide(const char16_t* name)
-    {
-        for (; m_time < kLastArrival; m_time += kApproachStep)
-        {
-            if (m_scene.Render(m_time, kPictureFit) != S_OK)
-                return nullptr;
-            const QN_SlideContainer* slide =
-                m_scene.Show() ? m_scene.Show()->CurrentSlide() : nullptr;
-            if (slide && slide->name.value == name)
-                break;
-        }
-        if (m_time >= kLastArrival)
-            return nullptr;
-        Play(1.0f);
-        return m_scene.Show()->CurrentSlide();
-    }
-
-    void Play(float seconds)
-    {
-        for (const float until = m_time + seconds; m_time < until; m_time += kFrame)
-            ASSERT_EQ(m_scene.Render(m_time, kPictureFit), S_OK);
-    }
-
-    TestDevice m_device{kWidth, kHeight};
-    MonitorScene m_scene;
-    float m_time = 0.0f;
-};
+using DemoAirBrushTest = DemoShowTest;
 } // namespace
 
 TEST_F(DemoAirBrushTest, TheAirBrushesMoveOnTheirSlides)

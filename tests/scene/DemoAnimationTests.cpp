@@ -2,7 +2,7 @@
 // test's own clock: once the tiles slide is fully shown, its lantern flickers, its fireflies
 // wander and its fish swims; the plant on the dunes sways, the rays round the sun in their sky
 // turn and the aurora's title glows letter by letter.
-#include "tests/scene/SceneTestSupport.h"
+#include "tests/scene/DemoShowTest.h"
 
 #include "effects/generators/AnimatedFont.h"
 #include "effects/generators/Plant.h"
@@ -12,9 +12,7 @@
 #include "particles/animations/PathAnimation.h"
 #include "particles/animations/StaticAnimation.h"
 #include "particles/generators/ParticlesObject.h"
-#include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
 #include "show/view/PictureRect.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +23,6 @@ using namespace scene_test;
 
 namespace
 {
-constexpr UINT kWidth = 256, kHeight = 192;
-constexpr float kFrame = 0.05f;
-// The slides before the tiles are passed in longer steps.
-constexpr float kApproachStep = 0.25f;
-
 // The slide's runtime object whose generator is of the given class.
 template <class Generator>
 QN_ParticlesObj* RunningObject(const QN_SlideContainer& slide)
@@ -50,48 +43,20 @@ Generator* RunningGenerator(const QN_SlideContainer& slide)
     return object ? static_cast<Generator*>(&object->Generator()) : nullptr;
 }
 
-// Renders in long steps until the named slide is the current one, within the three minutes of
-// the slides before the aurora; null when it never comes.
-const QN_SlideContainer* RenderUntilSlide(MonitorScene& scene, float& time, const char16_t* name)
-{
-    for (; time < 180.0f; time += kApproachStep)
-    {
-        if (scene.Render(time, kPictureFit) != S_OK)
-            return nullptr;
-        const QN_SlideContainer* slide = scene.Show() ? scene.Show()->CurrentSlide() : nullptr;
-        if (slide && slide->name.value == name)
-            return slide;
-    }
-    return nullptr;
-}
-
-// Renders frames for the seconds from the time on.
-void RenderFor(MonitorScene& scene, float& time, float seconds)
-{
-    for (const float until = time + seconds; time < until; time += kFrame)
-        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
-}
+using DemoAnimations = DemoShowTest;
+using DemoGenerators = DemoShowTest;
 } // namespace
 
-TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
+TEST_F(DemoAnimations, TheTilesSlidesAnimationsMove)
 {
-    TestDevice device(kWidth, kHeight);
-    ASSERT_TRUE(device.Device()) << device.Describe();
-    MonitorScene scene;
-    scene.MakeCurrent(device.Device());
-    float time = 0.0f;
-    const QN_SlideContainer* found = RenderUntilSlide(scene, time, u"Tiles");
+    // Past its half-second fade-in.
+    const QN_SlideContainer* found = ShowSlide(u"Tiles");
     ASSERT_TRUE(found) << "the tiles slide never came";
     const QN_SlideContainer& tiles = *found;
     auto* lantern = RunningGenerator<QN_StaticAnimation>(tiles);
     QN_ParticlesObj* fireflies = RunningObject<QN_BrownAnimation>(tiles);
     auto* fish = RunningGenerator<QN_PathAnimtion>(tiles);
     ASSERT_TRUE(lantern && fireflies && fish) << "an animation of the tiles is not running";
-
-    // Past its half-second fade-in.
-    const float shown = time + 1.0f;
-    for (; time < shown; time += kFrame)
-        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
     ASSERT_EQ(fireflies->counts.size(), 1u);
     EXPECT_EQ(fireflies->counts[0], 12u) << "not a dozen fireflies";
     const std::vector<ViewRect> firefliesBefore = fireflies->bounds[0];
@@ -100,10 +65,10 @@ TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
     std::set<uint32_t> lanternFrames;
     float fishTravel = 0.0f;
     int frames = 0;
-    for (const float until = time + 1.0f; time < until; time += kFrame, ++frames)
+    for (const float until = m_time + 1.0f; m_time < until; m_time += kFrame, ++frames)
     {
         const D3DXVECTOR3 fishWas = fish->Position();
-        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+        ASSERT_EQ(m_scene.Render(m_time, kPictureFit), S_OK);
         ASSERT_FALSE(lantern->images.empty());
         lanternFrames.insert(lantern->images[0].frameIndex);
         const D3DXVECTOR3 step = fish->Position() - fishWas;
@@ -126,23 +91,16 @@ TEST(DemoAnimations, TheTilesSlidesAnimationsMove)
     EXPECT_EQ(movedFireflies, firefliesBefore.size()) << "a firefly stands still";
 }
 
-TEST(DemoGenerators, ThePlantSwaysTheRaysTurnAndTheTitleGlows)
+TEST_F(DemoGenerators, ThePlantSwaysTheRaysTurnAndTheTitleGlows)
 {
-    TestDevice device(kWidth, kHeight);
-    ASSERT_TRUE(device.Device()) << device.Describe();
-    MonitorScene scene;
-    scene.MakeCurrent(device.Device());
-    float time = 0.0f;
-
-    const QN_SlideContainer* dunes = RenderUntilSlide(scene, time, u"Dunes");
+    const QN_SlideContainer* dunes = ShowSlide(u"Dunes", 2.0f); // past the fade-in
     ASSERT_TRUE(dunes) << "the dunes never came";
-    RenderFor(scene, time, 2.0f); // past the fade-in
     auto* plant = RunningGenerator<QN_Plant>(*dunes);
     ASSERT_TRUE(plant) << "no plant on the dunes";
     EXPECT_TRUE(plant->effect) << "the plant's stored sway effect did not load";
     EXPECT_FALSE(plant->images.empty() || plant->images[0].textures.empty()) << "no plant picture";
     const float swayWas = plant->EffectValues().time;
-    RenderFor(scene, time, 1.0f);
+    Play(1.0f);
     EXPECT_NEAR(plant->EffectValues().time - swayWas, 1.0f, 0.1f)
         << "sway raw 50: a second a second";
 
@@ -153,21 +111,20 @@ TEST(DemoGenerators, ThePlantSwaysTheRaysTurnAndTheTitleGlows)
     EXPECT_TRUE(rays.effect) << "the stored mask-and-blend effect did not load";
     EXPECT_TRUE(rays.maskTarget) << "no mask target";
     const float turnWas = rays.RotationAngle();
-    RenderFor(scene, time, 1.0f);
+    Play(1.0f);
     EXPECT_NEAR(rays.RotationAngle() - turnWas, 0.2f, 0.03f) << "speed raw 10: 0.2 rad a second";
 
-    const QN_SlideContainer* aurora = RenderUntilSlide(scene, time, u"Aurora");
+    const QN_SlideContainer* aurora = ShowSlide(u"Aurora", 2.5f);
     ASSERT_TRUE(aurora) << "the aurora never came";
-    RenderFor(scene, time, 2.5f);
     QN_ParticlesObj* titleObject = RunningObject<QN_AnimatedFont>(*aurora);
     ASSERT_TRUE(titleObject) << "no title over the aurora";
     auto& title = static_cast<QN_AnimatedFont&>(titleObject->Generator());
     EXPECT_EQ(titleObject->counts[0], 7u) << "not the seven letters of the title";
     ASSERT_EQ(title.glyphs.size(), 7u);
     std::vector<std::set<uint32_t>> shownFrames(title.glyphs.size());
-    for (const float until = time + 1.0f; time < until; time += kFrame)
+    for (const float until = m_time + 1.0f; m_time < until; m_time += kFrame)
     {
-        ASSERT_EQ(scene.Render(time, kPictureFit), S_OK);
+        ASSERT_EQ(m_scene.Render(m_time, kPictureFit), S_OK);
         for (size_t i = 0; i < title.glyphs.size(); ++i)
             shownFrames[i].insert(title.glyphs[i].frameIndex);
     }

@@ -2,16 +2,13 @@
 // the explosion over the aurora takes its effect, gradient and noise from the document, flares up
 // within its random pauses and moves its noise on; the dunes' texts take their pictures and
 // effect, and the line scrolls.
-#include "tests/scene/SceneTestSupport.h"
+#include "tests/scene/DemoShowTest.h"
 
 #include "effects/fxsprites/Explosion.h"
 #include "effects/fxsprites/TextLayers.h"
 #include "particles/sprites/EffectSpriteObjects.h"
 #include "particles/sprites/SpriteParticle.h"
-#include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
-#include "show/view/PictureRect.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +20,6 @@ using namespace scene_test;
 
 namespace
 {
-constexpr UINT kWidth = 256, kHeight = 192;
-constexpr float kFrame = 0.05f;
-// The slides before the one looked at are passed in longer steps.
-constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the aurora shows for less than three minutes in all.
-constexpr float kLastArrival = 180.0f;
-
 // The runtime object of the slide's FX sprite control of the class (not of a subclass), and that
 // control.
 template <class Control>
@@ -46,43 +36,7 @@ std::pair<const QN_FXObj*, const Control*> RunningControl(const QN_SlideContaine
     return {nullptr, nullptr};
 }
 
-class DemoFXSpriteTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
-        m_scene.MakeCurrent(m_device.Device());
-    }
-
-    // Plays on until the named slide shows, then a second more, past its fade-in.
-    const QN_SlideContainer* ShowSlide(const char16_t* name)
-    {
-        for (; m_time < kLastArrival; m_time += kApproachStep)
-        {
-            if (m_scene.Render(m_time, kPictureFit) != S_OK)
-                return nullptr;
-            const QN_SlideContainer* slide =
-                m_scene.Show() ? m_scene.Show()->CurrentSlide() : nullptr;
-            if (slide && slide->name.value == name)
-                break;
-        }
-        if (m_time >= kLastArrival)
-            return nullptr;
-        Play(1.0f);
-        return m_scene.Show()->CurrentSlide();
-    }
-
-    void Play(float seconds)
-    {
-        for (const float until = m_time + seconds; m_time < until; m_time += kFrame)
-            ASSERT_EQ(m_scene.Render(m_time, kPictureFit), S_OK);
-    }
-
-    TestDevice m_device{kWidth, kHeight};
-    MonitorScene m_scene;
-    float m_time = 0.0f;
-};
+using DemoFXSpriteTest = DemoShowTest;
 } // namespace
 
 TEST_F(DemoFXSpriteTest, TheExplosionOverTheAuroraFlaresUpWithItsNoiseMoving)

@@ -1,14 +1,11 @@
 // The demo document's snow and rain, played by a render unit on the test's own clock: once the
 // snow slide is fully shown every flake and streak is drawn, the flakes drift down and the
 // streaks fall fast.
-#include "tests/scene/SceneTestSupport.h"
+#include "tests/scene/DemoShowTest.h"
 
 #include "effects/sprites/Flow.h"
 #include "particles/sprites/SpriteArrayObject.h"
-#include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
-#include "show/view/PictureRect.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +16,6 @@ using namespace scene_test;
 
 namespace
 {
-constexpr UINT kWidth = 256, kHeight = 192;
-constexpr float kFrame = 0.05f;
-constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the snow shows for less than four minutes in all.
-constexpr float kLastArrival = 240.0f;
-
 template <class Effect>
 QN_SpriteArrayObj* RunningSprites(const QN_SlideContainer& slide)
 {
@@ -45,48 +36,12 @@ std::vector<D3DXVECTOR3> PlacesOf(const QN_SpriteArrayObj& object)
     return places;
 }
 
-class DemoFlowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
-        m_scene.MakeCurrent(m_device.Device());
-    }
-
-    // Plays on until the named slide shows, then a second more, past its fade-in.
-    const QN_SlideContainer* ShowSlide(const char16_t* name)
-    {
-        for (; m_time < kLastArrival; m_time += kApproachStep)
-        {
-            if (m_scene.Render(m_time, kPictureFit) != S_OK)
-                return nullptr;
-            const QN_SlideContainer* slide =
-                m_scene.Show() ? m_scene.Show()->CurrentSlide() : nullptr;
-            if (slide && slide->name.value == name)
-                break;
-        }
-        if (m_time >= kLastArrival)
-            return nullptr;
-        Play(1.5f);
-        return m_scene.Show()->CurrentSlide();
-    }
-
-    void Play(float seconds)
-    {
-        for (const float until = m_time + seconds; m_time < until; m_time += kFrame)
-            ASSERT_EQ(m_scene.Render(m_time, kPictureFit), S_OK);
-    }
-
-    TestDevice m_device{kWidth, kHeight};
-    MonitorScene m_scene;
-    float m_time = 0.0f;
-};
+using DemoFlowTest = DemoShowTest;
 } // namespace
 
 TEST_F(DemoFlowTest, SnowDriftsDownAndRainFallsFastOnTheSnowSlide)
 {
-    const QN_SlideContainer* slide = ShowSlide(u"Snow");
+    const QN_SlideContainer* slide = ShowSlide(u"Snow", 1.5f);
     ASSERT_NE(slide, nullptr) << "the snow slide never came";
     QN_SpriteArrayObj* snow = RunningSprites<QN_FlowConstructor>(*slide);
     QN_SpriteArrayObj* rain = RunningSprites<QN_RainConstructor>(*slide);

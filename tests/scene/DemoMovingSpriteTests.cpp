@@ -2,17 +2,14 @@
 // clock: once their slide is fully shown, the birds fly over the dunes, the glints twinkle on
 // the pool, fish swim and rays drift on the reef, and on the moor the ghost wanders, the fog
 // drifts and lightning flashes.
-#include "tests/scene/SceneTestSupport.h"
+#include "tests/scene/DemoShowTest.h"
 
 #include "effects/sprites/FogAndFlashes.h"
 #include "effects/sprites/LightShafts.h"
 #include "effects/sprites/Wanderers.h"
 #include "particles/sprites/SpriteArrayObject.h"
 #include "particles/sprites/SpriteParticle.h"
-#include "show/scene/MonitorScene.h"
 #include "show/slides/SlideContainer.h"
-#include "show/slides/SlideShow.h"
-#include "show/view/PictureRect.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +17,6 @@ using namespace scene_test;
 
 namespace
 {
-constexpr UINT kWidth = 256, kHeight = 192;
-constexpr float kFrame = 0.05f;
-// The slides before the ones looked at are passed in longer steps.
-constexpr float kApproachStep = 0.25f;
-// Every slide of the demo before the moor shows for less than four minutes in all.
-constexpr float kLastArrival = 240.0f;
-
 // The sprites of the slide's running sprite effect of the class.
 template <class Effect>
 const std::vector<std::unique_ptr<SpriteParticle>>* RunningSprites(const QN_SlideContainer& slide)
@@ -58,39 +48,9 @@ size_t Moved(const std::vector<D3DXVECTOR3>& was,
     return moved;
 }
 
-class DemoMovingSpriteTest : public ::testing::Test
+class DemoMovingSpriteTest : public DemoShowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_device.Device()) << m_device.Describe();
-        m_scene.MakeCurrent(m_device.Device());
-    }
-
-    // Plays on until the named slide shows, then a second more, past its fade-in.
-    const QN_SlideContainer* ShowSlide(const char16_t* name)
-    {
-        for (; m_time < kLastArrival; m_time += kApproachStep)
-        {
-            if (m_scene.Render(m_time, kPictureFit) != S_OK)
-                return nullptr;
-            const QN_SlideContainer* slide =
-                m_scene.Show() ? m_scene.Show()->CurrentSlide() : nullptr;
-            if (slide && slide->name.value == name)
-                break;
-        }
-        if (m_time >= kLastArrival)
-            return nullptr;
-        Play(1.0f);
-        return m_scene.Show()->CurrentSlide();
-    }
-
-    void Play(float seconds)
-    {
-        for (const float until = m_time + seconds; m_time < until; m_time += kFrame)
-            ASSERT_EQ(m_scene.Render(m_time, kPictureFit), S_OK);
-    }
-
     // The effect's sprites on the slide all move within half a second.
     template <class Effect>
     void ExpectAllMove(const QN_SlideContainer& slide, size_t count, const char* what)
@@ -102,10 +62,6 @@ protected:
         Play(0.5f);
         EXPECT_EQ(Moved(before, *sprites), count) << what << " stand still";
     }
-
-    TestDevice m_device{kWidth, kHeight};
-    MonitorScene m_scene;
-    float m_time = 0.0f;
 };
 } // namespace
 
