@@ -135,7 +135,7 @@ void QN_RadialRays::Draw(QN_2D_Light& layer, QN_ParticlesObj& object)
 void QN_RadialRays::BuildRays(QN_ParticlesObj& object)
 {
     const QVI_Timing* line = timing.Current();
-    const std::vector<SpriteQuad> quads =
+    const std::vector<SpriteQuad>& quads =
         RayQuads(line ? line->GetIntensity() : 1.0f, timing.timeMode.value);
     if (!object.ResizeBatch(0, static_cast<uint32_t>(quads.size())) || !object.LockBatch(0))
         return;
@@ -144,7 +144,7 @@ void QN_RadialRays::BuildRays(QN_ParticlesObj& object)
     object.UnlockBatch(0);
 }
 
-std::vector<SpriteQuad> QN_RadialRays::RayQuads(float intensity, int timingMode) const
+const std::vector<SpriteQuad>& QN_RadialRays::RayQuads(float intensity, int timingMode)
 {
     // Drawn whether or not the rays are random, so that every rebuild moves the shared
     // sequence by exactly one draw.
@@ -153,7 +153,8 @@ std::vector<SpriteQuad> QN_RadialRays::RayQuads(float intensity, int timingMode)
     if (random)
         QuorrixSeedRandom(seed.value);
 
-    std::vector<SpriteQuad> quads;
+    std::vector<SpriteQuad>& quads = m_rayQuads;
+    quads.clear();
     const uint32_t n = rayCount.value;
     if (n > 0 && n <= kMaxSpritesPerArray)
     {

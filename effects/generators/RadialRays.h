@@ -44,7 +44,8 @@ public:
     // The ray quads at the intensity in the timing mode. Draws from the shared random generator
     // as a rebuild does: one value kept, then with random rays the seed, two draws per ray, and
     // the kept value as the seed afterwards. None for a count of 0 or more than one batch holds.
-    std::vector<SpriteQuad> RayQuads(float intensity, int timingMode) const;
+    // Every draw rebuilds them: they are made in a buffer of the object, valid until the next.
+    const std::vector<SpriteQuad>& RayQuads(float intensity, int timingMode);
     // The angle of the star for the rotation clock's running time r: -r when turning
     // backwards, sin(r) x the swing amplitude when swinging, else r.
     float RotationAngle() const;
@@ -68,4 +69,7 @@ public:
     UINTSclaleTo<float> swingAmplitude;
     // Set by every update; the identity until the first.
     D3DXMATRIX rotation;
+
+private:
+    std::vector<SpriteQuad> m_rayQuads;
 };

@@ -138,7 +138,7 @@ bool PRA_RainMerge::Perform(QVI_Particle& drop, QN_SafePtr<QVI_Particle>& other)
         return false;
     if (!other || !Settled(*other))
         return true;
-    drop.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_RainMerge(other)));
+    drop.AddNewRoutine<IPR_RainMerge>(other);
     drop.flags |= kRainAbsorbed;
     drop.velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     drop.acceleration = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
@@ -203,15 +203,15 @@ void QN_RainOnGlass::Emit(float dt)
 void QN_RainOnGlass::InitDrop(QVI_Particle& drop) const
 {
     const int kind = QuorrixRand() % 4;
-    drop.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_RainFall(drop.position)));
+    drop.AddNewRoutine<IPR_RainFall>(drop.position);
     drop.flags |= kRainAppearing;
     drop.OpacityFactor() = 0.0f;
     const D3DXVECTOR4& d = fallDirection.XAxis();
     const float upstream =
         static_cast<float>(renderBlock.particleSize.value) * kUpstreamSizes * drop.SizeFactor();
     drop.position -= D3DXVECTOR3(d.x, -d.y, d.z) * upstream;
-    drop.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_RainDynamic(Gravity())));
-    drop.AddRoutine(QN_SafePtr<InnerParticleRoutine>(new IPR_Kinematic));
+    drop.AddNewRoutine<IPR_RainDynamic>(Gravity());
+    drop.AddNewRoutine<IPR_Kinematic>();
     drop.AddRoutine(interaction);
     int64_t angle = renderBlock.initialAngle.value;
     if (kind != 0)

@@ -132,17 +132,17 @@ D3DXVECTOR2 QN_StaticText::ShadowShift(D3DXVECTOR2 s, const ImageTextureInfo& te
                        s.y - axis.y * distance / static_cast<float>(texture.textureHeight));
 }
 
-std::vector<TextPass> QN_StaticText::Passes(bool backdrop, D3DXVECTOR2 s) const
+TextPasses QN_StaticText::Passes(bool backdrop, D3DXVECTOR2 s) const
 {
-    std::vector<TextPass> passes;
+    TextPasses passes;
     const ImageTextureInfo* text = renderBlock.FirstTexture();
     if (!HasSizedTexture(text))
         return passes;
     if (backdrop && renderBlock.TextureRecords().size() > kBackdropImage)
-        passes.push_back({kBackdropImage, "Main", D3DXVECTOR2(0.0f, 0.0f), false});
+        passes.Add({kBackdropImage, "Main", D3DXVECTOR2(0.0f, 0.0f), false});
     if (shadowOn.value != 0)
-        passes.push_back({kTextImage, "Shadow", ShadowShift(s, *text), true});
-    passes.push_back({kTextImage, "Main", s, false});
+        passes.Add({kTextImage, "Shadow", ShadowShift(s, *text), true});
+    passes.Add({kTextImage, "Main", s, false});
     return passes;
 }
 

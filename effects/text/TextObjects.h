@@ -10,8 +10,8 @@
 #include "document/params/TypedParameter.h"
 #include "particles/systems/SingleSprites.h"
 
+#include <array>
 #include <memory>
-#include <vector>
 
 // The text settings the authoring tool keeps with the object: read, copied and written again,
 // never used by the player. Values in record order.
@@ -44,6 +44,25 @@ struct TextPass
     bool withColour;
 };
 
+// The draws of a frame, at most the backdrop, the shadow and the text: held in place, as every
+// frame asks for them again.
+class TextPasses
+{
+public:
+    static constexpr size_t kMaxPasses = 3;
+
+    void Add(const TextPass& pass) { m_passes[m_count++] = pass; }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const TextPass& operator[](size_t index) const { return m_passes[index]; }
+    const TextPass* begin() const { return m_passes.data(); }
+    const TextPass* end() const { return m_passes.data() + m_count; }
+
+private:
+    std::array<TextPass, kMaxPasses> m_passes{};
+    size_t m_count = 0;
+};
+
 class QN_StaticText : public QVI_StaticObject
 {
 public:
@@ -73,7 +92,7 @@ public:
     // there is a second image, then the shadow ("Shadow", shifted by the shadow's offset) when
     // it is on, then the text ("Main", shifted by s). None without a first picture whose
     // texture has a size: the shadow's offset is measured in its texture's pixels.
-    std::vector<TextPass> Passes(bool backdrop, D3DXVECTOR2 s) const;
+    TextPasses Passes(bool backdrop, D3DXVECTOR2 s) const;
     // s moved by the shadow's distance along its direction, in texture coordinates of the
     // first picture's texture (y grows down the picture, the direction turns up it).
     D3DXVECTOR2 ShadowShift(D3DXVECTOR2 s, const ImageTextureInfo& texture) const;
@@ -91,7 +110,7 @@ public:
 
 protected:
     // Runs the passes with the render block's effect; nothing without it.
-    void DrawPasses(const std::vector<TextPass>& passes);
+    void DrawPasses(const TextPasses& passes);
     // The render block's effect link set to the text effect.
     void UseTextEffect();
 };

@@ -5,8 +5,9 @@
 #include "particles/render/BatchRenderer.h"
 
 #include <array>
+#include <vector>
 
-void QN_StaticText::DrawPasses(const std::vector<TextPass>& passes)
+void QN_StaticText::DrawPasses(const TextPasses& passes)
 {
     QVI_ParticleSystemMech* mech = Mech();
     DX_ComPtr<ID3DXEffect> effect = renderBlock.Effect();

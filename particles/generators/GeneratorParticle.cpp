@@ -2,6 +2,7 @@
 
 #include "document/archive/Archive.h"
 #include "document/params/ParamRecords.h"
+#include "particles/core/ParticleStorage.h"
 
 #include <algorithm>
 
@@ -11,7 +12,37 @@ constexpr size_t kPositionBytes = 3 * 4;
 // The free factors start at 1, as do the scale and the alpha; life, age and angle at 0.
 constexpr float kDefaultAttributes[QN_Particle::kAttributeCount] = {0.0f, 1.0f, 1.0f, 0.0f, 0.0f,
                                                                     1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+
+// Made on first use and kept for the run, so that a process dying at any point of the exit
+// still finds it; the pointer keeps its slabs reachable to the end.
+ParticleStorage& ProcessStore()
+{
+    static ParticleStorage* const store = ParticleStorage::Create();
+    return *store;
+}
 } // namespace
+
+void* PProcess::operator new(size_t bytes)
+{
+    if (bytes > ParticleStorage::kMaxSlotBytes)
+        return ::operator new(bytes);
+    return ProcessStore().Take(bytes);
+}
+
+void PProcess::operator delete(void* memory, size_t bytes)
+{
+    if (!memory)
+        return;
+    if (bytes > ParticleStorage::kMaxSlotBytes)
+        ::operator delete(memory);
+    else
+        ProcessStore().Recycle(memory);
+}
+
+const ParticleStorage& PProcess::Storage()
+{
+    return ProcessStore();
+}
 
 QN_Particle::QN_Particle(float x, float y, float z) : position(x, y, z), previous(x, y, z)
 {

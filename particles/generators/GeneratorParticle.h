@@ -11,12 +11,21 @@
 
 class InArchive;
 class OutArchive;
+class ParticleStorage;
 class QN_Particle;
 
 class PProcess
 {
 public:
     virtual ~PProcess() = default;
+    // A generator births several processes with every particle and drops them at its death,
+    // many times a frame: they live in a store of recycled slots kept for the whole run
+    // rather than on the heap. Kinds too big for a slot are made on the heap.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* memory, size_t bytes);
+    // The store, for the checks that dead particles give their processes' memory back.
+    static const ParticleStorage& Storage();
+
     // One step of dt seconds on the particle; false when the particle dies.
     virtual bool Process(float dt, QN_Particle& particle) = 0;
     // A new process of the same kind with the same fields, its current state included.

@@ -3,6 +3,7 @@
 #include "document/maths/Random.h"
 #include "document/timelines/TimeLineHolder.h"
 #include "effects/generators/Fireworks.h"
+#include "particles/core/ParticleStorage.h"
 #include "particles/generators/ParticleProcesses.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
 
@@ -234,6 +235,34 @@ TEST(FireworkTrails, AreLeftOnlyWithTheFlagAndFadeAndGrowOverTheirLife)
         EXPECT_NEAR(aged.attributes[QN_Particle::kAlpha], 0.8f - 0.5f, 1e-4f) << "-1 over 0.5 s";
         EXPECT_NEAR(aged.attributes[QN_Particle::kScale], 1.5f, 1e-4f) << "+1 over 0.5 s";
     }
+}
+
+// Every spark and trail particle births three or four processes and drops them at its death:
+// made on the heap, a steady show allocated dozens of times a frame without end.
+TEST(FireworkTrails, ASteadyShowKeepsItsProcessesInTheSlotsOfTheDead)
+{
+    const ParticleStorage& store = PProcess::Storage();
+    const int64_t liveAtStart = store.LiveSlots();
+    QN_FireworkSimple firework = MakeFirework(8);
+    firework.trailFlag.value = 1;
+    firework.rate.SetValue(50);     // 101 a second
+    firework.lifetime.SetValue(30); // 0.3 s
+    QN_ParticlesObj object(nullptr);
+    size_t slabsAfterWarmUp = 0;
+    for (int frame = 1; frame <= 30 * 40; ++frame)
+    {
+        firework.Update(static_cast<float>(frame) / 30.0f, object);
+        if (frame == 30 * 5)
+            slabsAfterWarmUp = store.SlabCount();
+    }
+    ASSERT_FALSE(firework.trail.empty());
+    size_t living = 0;
+    for (const QN_ParticleList* list : {&firework.particles, &firework.trail})
+        for (const QN_Particle& particle : *list)
+            living += particle.processes.size();
+    EXPECT_EQ(store.LiveSlots() - liveAtStart, static_cast<int64_t>(living))
+        << "the dead hold no slot";
+    EXPECT_EQ(store.SlabCount(), slabsAfterWarmUp) << "35 s of births in the slots of the dead";
 }
 
 TEST(FireworkSprites, CoreAndGlowAreCentredSquaresOfTheSparkSizeInTheirColours)

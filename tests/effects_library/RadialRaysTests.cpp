@@ -134,6 +134,19 @@ TEST(RadialRays, AnEvenStarSpreadsItsRaysRoundTheCentre)
         }
 }
 
+// The rays are rebuilt at every draw: in a new array each time, a steady frame allocated.
+TEST(RadialRays, ARebuildMakesTheRaysInTheArrayOfTheLastAndLeavesNoneOfItsOwn)
+{
+    QN_RadialRays rays = Star();
+    const SpriteQuad* firstArray = rays.RayQuads(1.0f, 0).data();
+    rays.rayCount.value = 3;
+    const std::vector<SpriteQuad>& rebuilt = rays.RayQuads(1.0f, 0);
+    EXPECT_EQ(rebuilt.data(), firstArray);
+    QN_RadialRays three = Star();
+    three.rayCount.value = 3;
+    ExpectSameQuads(rebuilt, three.RayQuads(1.0f, 0), "three rays after four");
+}
+
 TEST(RadialRays, RandomRaysOfNoVariationAreTheEvenStar)
 {
     QN_RadialRays random = Star();

@@ -275,7 +275,7 @@ TEST(QN_StaticText, DrawsTheBackdropTheShadowWhenOnAndTheText)
         object.shadowOn.value = c.shadowOn;
         object.shadowDistance.value = 64;
         object.renderBlock.TextureRecords() = c.pictures;
-        const std::vector<TextPass> passes = object.Passes(c.backdrop, s);
+        const TextPasses passes = object.Passes(c.backdrop, s);
         ASSERT_EQ(passes.size(), c.passes.size()) << c.fault;
         for (size_t i = 0; i < passes.size(); ++i)
         {

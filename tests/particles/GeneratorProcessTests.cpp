@@ -1,6 +1,7 @@
 // The generator particles and their processes: lives and deaths, fades, steady changes,
 // Brownian wandering, copies, the per-second rates and the particle lists' records.
 #include "document/maths/Random.h"
+#include "particles/core/ParticleStorage.h"
 #include "particles/generators/GeneratorParticle.h"
 #include "particles/generators/ParticleProcesses.h"
 #include "particles/generators/RateCounters.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using timing_test::Bytes;
@@ -81,6 +83,20 @@ struct BrownianFixture
     MediaQuad region;
     UINTSclaleTo<float> scale, period, steer;
     BrownianContext context;
+};
+
+// A process bigger than any slot of the store.
+class OversizedProcess : public PProcess
+{
+public:
+    bool Process(float, QN_Particle&) override { return m_payload[0] == 0; }
+    std::unique_ptr<PProcess> Clone() const override
+    {
+        return std::make_unique<OversizedProcess>(*this);
+    }
+
+private:
+    char m_payload[ParticleStorage::kMaxSlotBytes + 1] = {};
 };
 
 void ExpectVector(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected, const char* what)
@@ -254,6 +270,60 @@ TEST(GeneratorParticle, TheDeadKeptForBirthsAreBornAsNewParticlesInTheirOrder)
     for (int i = 0; i < QN_Particle::kAttributeCount; ++i)
         EXPECT_EQ(born.attributes[i], fresh.attributes[i]) << "attribute " << i;
     EXPECT_TRUE(born.processes.empty());
+}
+
+TEST(GeneratorParticle, TheProcessesOfTheDeadGiveTheirMemoryToTheNextBirths)
+{
+    RecordingProcess::Tally tally;
+    const ParticleStorage& store = PProcess::Storage();
+    const int64_t liveAtStart = store.LiveSlots();
+    QN_ParticleList list;
+    QN_ParticleList dead;
+    std::vector<const PProcess*> firstBorn;
+    for (int i = 0; i < 300; ++i)
+    {
+        QN_Particle& particle = AppendParticle(list, dead, 0.0f, 0.0f, 0.0f);
+        particle.AddProcess(std::make_unique<RecordingProcess>(&tally, false));
+        particle.AddProcess(std::make_unique<PKinetic>(D3DXVECTOR3(1, 0, 0), D3DXVECTOR3()));
+        for (const auto& process : particle.processes)
+            firstBorn.push_back(process.get());
+    }
+    EXPECT_EQ(store.LiveSlots(), liveAtStart + 600);
+    const size_t slabs = store.SlabCount();
+    // An hour-long show births and drops particles without end: its memory must stay that of
+    // the most it ever held at once.
+    for (int generation = 0; generation < 40; ++generation)
+    {
+        RunParticleProcesses(list, 0.1f, dead);
+        ASSERT_TRUE(list.empty());
+        EXPECT_EQ(store.LiveSlots(), liveAtStart) << "generation " << generation;
+        for (int i = 0; i < 300; ++i)
+        {
+            QN_Particle& particle = AppendParticle(list, dead, 0.0f, 0.0f, 0.0f);
+            particle.AddProcess(std::make_unique<RecordingProcess>(&tally, false));
+            particle.AddProcess(std::make_unique<PKinetic>(D3DXVECTOR3(), D3DXVECTOR3()));
+        }
+    }
+    EXPECT_EQ(store.SlabCount(), slabs);
+    RunParticleProcesses(list, 0.1f, dead);
+    const PProcess* reborn =
+        std::make_unique<PKinetic>(D3DXVECTOR3(), D3DXVECTOR3()).get();
+    EXPECT_NE(std::find(firstBorn.begin(), firstBorn.end(), reborn), firstBorn.end())
+        << "a new process of a size already made takes the slot of a dead one";
+    EXPECT_EQ(tally.alive, 0);
+}
+
+TEST(GeneratorParticle, AProcessTooBigForASlotLivesOnTheHeap)
+{
+    const ParticleStorage& store = PProcess::Storage();
+    const int64_t liveAtStart = store.LiveSlots();
+    QN_Particle particle;
+    particle.AddProcess(std::make_unique<OversizedProcess>());
+    const QN_Particle copy(particle);
+    EXPECT_EQ(store.LiveSlots(), liveAtStart) << "neither the process nor its clone in a slot";
+    EXPECT_TRUE(particle.RunProcesses(0.1f));
+    particle.ClearProcesses();
+    EXPECT_EQ(store.LiveSlots(), liveAtStart);
 }
 
 TEST(GeneratorParticle, ACopyClonesEveryProcessAndLeavesTheSourcesAlone)
