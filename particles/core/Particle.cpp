@@ -72,6 +72,54 @@ void ScanLaterParticles(QVI_Particle& a, QVI_ParticleList::iterator next,
             return;
     }
 }
+// std::stable_partition and std::stable_sort take a buffer from the heap at every call, and
+// the collision pass runs every frame: these do the same through a scratch array the list
+// keeps, which grows only with the list.
+using Nodes = QVI_ParticleList::Nodes;
+
+// Moves the holders `keep` refuses after the others, both in their order; answers how many
+// stay in front.
+template <class Keep>
+size_t PartitionKeepingOrder(Nodes& nodes, Nodes& scratch, Keep keep)
+{
+    scratch.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < nodes.size(); ++i)
+    {
+        if (!keep(nodes[i]))
+            scratch.push_back(std::move(nodes[i]));
+        else if (kept++ != i)
+            nodes[kept - 1] = std::move(nodes[i]);
+    }
+    std::move(scratch.begin(), scratch.end(), nodes.begin() + static_cast<ptrdiff_t>(kept));
+    scratch.clear();
+    return kept;
+}
+
+// Sorts the first `count` holders, equal ones in their order: merges of runs doubling in
+// length, back and forth between the nodes and the scratch.
+template <class Less>
+void SortKeepingOrder(Nodes& nodes, size_t count, Nodes& scratch, Less less)
+{
+    scratch.resize(count);
+    QVI_ParticleList::Holder* from = nodes.data();
+    QVI_ParticleList::Holder* to = scratch.data();
+    for (size_t width = 1; width < count; width *= 2)
+    {
+        for (size_t low = 0; low < count; low += 2 * width)
+        {
+            const size_t middle = std::min(low + width, count);
+            const size_t high = std::min(low + 2 * width, count);
+            std::merge(std::make_move_iterator(from + low), std::make_move_iterator(from + middle),
+                       std::make_move_iterator(from + middle), std::make_move_iterator(from + high),
+                       to + low, less);
+        }
+        std::swap(from, to);
+    }
+    if (from != nodes.data())
+        std::move(from, from + count, nodes.data());
+    scratch.clear();
+}
 } // namespace
 
 QVI_Particle::QVI_Particle()
@@ -230,14 +278,16 @@ void QVI_ParticleList::Collide(float k)
 
     // Holders without a particle, and particles with a NaN edge, wait at the end
     // in their order.
-    const auto ordered = std::stable_partition(
-        m_nodes.begin(), m_nodes.end(),
-        [halfSide](const Holder& holder) { return HasOrderedSquare(holder, halfSide); });
+    const size_t orderedCount =
+        PartitionKeepingOrder(m_nodes, m_scratch, [halfSide](const Holder& holder) {
+            return HasOrderedSquare(holder, halfSide);
+        });
+    SortKeepingOrder(m_nodes, orderedCount, m_scratch,
+                     [halfSide](const Holder& a, const Holder& b) {
+                         return SquareOf(*a, halfSide).top < SquareOf(*b, halfSide).top;
+                     });
 
-    std::stable_sort(m_nodes.begin(), ordered, [halfSide](const Holder& a, const Holder& b) {
-        return SquareOf(*a, halfSide).top < SquareOf(*b, halfSide).top;
-    });
-
+    const auto ordered = m_nodes.begin() + static_cast<ptrdiff_t>(orderedCount);
     for (auto node = m_nodes.begin(); node != ordered; ++node)
         ScanLaterParticles(**node, std::next(node), ordered, halfSide, *action);
 }

@@ -176,6 +176,8 @@ private:
     // The holder array the next batch takes, kept empty with the room of the last batch taken
     // in, so that a steady step's births grow no array.
     Nodes m_spare;
+    // The room the collision pass orders the holders through.
+    Nodes m_scratch;
     // Made on the first particle; shared by the lists made from this one by Batch.
     ParticleStorage* m_storage = nullptr;
 };

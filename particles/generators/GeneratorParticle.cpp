@@ -12,6 +12,9 @@ constexpr size_t kPositionBytes = 3 * 4;
 // The free factors start at 1, as do the scale and the alpha; life, age and angle at 0.
 constexpr float kDefaultAttributes[QN_Particle::kAttributeCount] = {0.0f, 1.0f, 1.0f, 0.0f, 0.0f,
                                                                     1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+// A new record makes room for as many processes as a generator gives one particle (a falling
+// star carries five), so that adding them grows its array once and its rebirths never.
+constexpr size_t kProcessesPerParticle = 5;
 
 // Made on first use and kept for the run, so that a process dying at any point of the exit
 // still finds it; the pointer keeps its slabs reachable to the end.
@@ -112,7 +115,11 @@ QN_Particle& AppendParticle(QN_ParticleList& particles, QN_ParticleList& dead, f
                             float z)
 {
     if (dead.empty())
-        return particles.emplace_back(x, y, z);
+    {
+        QN_Particle& particle = particles.emplace_back(x, y, z);
+        particle.processes.reserve(kProcessesPerParticle);
+        return particle;
+    }
     particles.splice(particles.end(), dead, dead.begin());
     QN_Particle& particle = particles.back();
     particle.Renew(x, y, z);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -222,6 +223,32 @@ TEST_F(CollideTest, StableOverALongList)
             EXPECT_GT(particle->flags, lastName) << "equal keys in their old order";
         lastY = particle->position.y;
         lastName = particle->flags;
+    }
+}
+
+// The ordering merges runs of doubling length: a list that is no power of two leaves a short
+// last run at every width, and a second pass starts from the order the first left.
+TEST_F(CollideTest, StableOverListsOfAnyLengthAndAgainOnTheirOwnOrder)
+{
+    for (uint32_t length : {2u, 3u, 5u, 63u, 65u, 100u})
+    {
+        QVI_ParticleList list;
+        std::vector<std::pair<float, uint32_t>> expected;
+        for (uint32_t i = 0; i < length; ++i)
+        {
+            const float y = static_cast<float>((i * 37) % 11);
+            list.Append(Named(i, 1000.0f * i, y));
+            expected.emplace_back(y, i);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<uint32_t> names;
+        for (const auto& entry : expected)
+            names.push_back(entry.second);
+        for (int pass = 1; pass <= 2; ++pass)
+        {
+            Collide(list);
+            EXPECT_EQ(NamesInOrder(list), names) << length << " particles, pass " << pass;
+        }
     }
 }
 
