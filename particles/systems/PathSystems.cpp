@@ -43,7 +43,7 @@ D3DXVECTOR3 VelocityAcross(const D3DXVECTOR3& direction, float speed)
 IPR_PathTracker::IPR_PathTracker(const SplinePath& spline, const MediaSpeedParam& speed,
                                  const MediaParamT<unsigned int>& width, float jitter)
     : IPR_ConstantAge(spline.TotalLength()), m_speed(speed), m_width(width),
-      m_cursor(spline.CreateCursor()),
+      m_cursor(spline.Segments()),
       m_speedFactor(2.0f - (QuorrixRandUnit() * (1.0f - jitter) + jitter))
 {
 }
@@ -54,7 +54,7 @@ bool IPR_PathTracker::Apply(float dt, QVI_Particle& particle)
     particle.Age() += distance;
     const float lateral = *particle.Factor(QVI_Particle::kLateral) * particle.LateralFraction() *
                           static_cast<float>(m_width.value);
-    return m_cursor->Advance(distance, lateral, &particle.position, &particle.velocity);
+    return m_cursor.Advance(distance, lateral, &particle.position, &particle.velocity);
 }
 
 QVI_ParticlePath::QVI_ParticlePath()

@@ -12,6 +12,7 @@
 
 #include "document/params/ScaledParams.h"
 #include "document/params/TypedParameter.h"
+#include "document/paths/PathCursor.h"
 #include "document/paths/SplinePath.h"
 #include "particles/core/ParticleRoutines.h"
 #include "particles/emitters/EmissionCounters.h"
@@ -40,7 +41,8 @@ public:
 private:
     const MediaSpeedParam& m_speed;
     const MediaParamT<unsigned int>& m_width;
-    QN_SafePtr<PathCursor> m_cursor;
+    // Held in the routine: a particle is born on the path every few frames.
+    PathCursor m_cursor;
     float m_speedFactor;
 };
 
