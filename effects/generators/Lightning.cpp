@@ -113,9 +113,30 @@ SegmentPair SegmentQuads(const BoltPoint& i, const BoltPoint& j, float coreWidth
     pair.factor = coreWidth > 0.0f ? length / coreWidth * j.width : 0.0f;
     return pair;
 }
+
+// The point inserted before `where`, in the first node of `spare` when it has one. A spare
+// node's side branch was emptied when it was given back.
+BoltBranch::iterator InsertPoint(BoltBranch& list, BoltBranch::iterator where,
+                                 const BoltPoint& point, BoltBranch& spare)
+{
+    if (spare.empty())
+        return list.insert(where, point);
+    const auto node = spare.begin();
+    list.splice(where, spare, node);
+    *node = point;
+    return node;
+}
+
+// Every point of the branch and of its side branches moved to the end of `spare`.
+void GiveBackPoints(BoltBranch& branch, BoltBranch& spare)
+{
+    for (BoltPoint& point : branch)
+        GiveBackPoints(point.branch, spare);
+    spare.splice(spare.end(), branch);
+}
 } // namespace
 
-void SmoothBranch(BoltBranch& list)
+void SmoothBranch(BoltBranch& list, BoltBranch& spare)
 {
     if (list.size() < 2)
         return;
@@ -129,7 +150,7 @@ void SmoothBranch(BoltBranch& list)
             return;
         BoltPoint between;
         between.position = r->position + kSmoothing * (old - r->position);
-        list.insert(r, between);
+        InsertPoint(list, r, between, spare);
         previous = old;
         q = r;
     }
@@ -241,7 +262,7 @@ void QN_LightningGN::Regenerate()
 {
     if (newShapeEachFlash.value == 0)
         QuorrixSeedRandom(seed.value);
-    bolt.clear();
+    GiveBackPoints(bolt, m_sparePoints.list);
     m_plannedQuads = 0;
     const uint32_t first = ClampedSlots(firstLevelBranches.value);
     const uint32_t second = ClampedSlots(secondLevelBranches.value);
@@ -263,7 +284,7 @@ void QN_LightningGN::Regenerate()
     GenerateBranch(start.value, end.value, bolt, Growth{passCount, 1.0f, 1.0f}, firstLevel);
 }
 
-void QN_LightningGN::Subdivide(BoltBranch& list, int32_t passCount, float width) const
+void QN_LightningGN::Subdivide(BoltBranch& list, int32_t passCount, float width)
 {
     for (int32_t pass = 0; pass < passCount; ++pass)
     {
@@ -279,7 +300,7 @@ void QN_LightningGN::Subdivide(BoltBranch& list, int32_t passCount, float width)
                                           (a.y + b.y) / 2.0f - d * s * (b.x - a.x),
                                           (a.z + b.z) / 2.0f);
             middle.width = width;
-            list.insert(q, middle);
+            InsertPoint(list, q, middle, m_sparePoints.list);
             p = q;
         }
     }
@@ -291,11 +312,11 @@ void QN_LightningGN::GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, 
     BoltPoint ends;
     ends.width = growth.width;
     ends.position = a;
-    list.push_back(ends);
+    InsertPoint(list, list.end(), ends, m_sparePoints.list);
     ends.position = c;
-    list.push_back(ends);
+    InsertPoint(list, list.end(), ends, m_sparePoints.list);
     Subdivide(list, growth.passes, growth.width);
-    SmoothBranch(list);
+    SmoothBranch(list, m_sparePoints.list);
     const size_t n = list.size();
     m_plannedQuads += CoreQuadsOf(n);
     for (BranchSlot& slot : slots)

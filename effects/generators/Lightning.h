@@ -111,17 +111,19 @@ private:
     };
     void GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, BoltBranch& list,
                         const Growth& growth, std::vector<BranchSlot>& slots);
-    void Subdivide(BoltBranch& list, int32_t passCount, float width) const;
+    void Subdivide(BoltBranch& list, int32_t passCount, float width);
     void ForkAt(BoltPoint& fork, const D3DXVECTOR3& c, const D3DXVECTOR3& side, int32_t passCount,
                 BranchSlot& slot);
     void DrawBranch(const BoltBranch& branch, float u, BoltQuads& quads) const;
 
     // Batch 0 quads of the bolt built so far, so that no fork makes more than it holds.
     size_t m_plannedQuads = 0;
+    // The points of the last bolt, side branches' included: a flash builds the next in them.
+    SpareRecords<BoltBranch> m_sparePoints;
     mutable BoltQuads m_quads;
 };
 
 // Moves every point but the first 0.67 of the way from its previous point's old position and
 // puts a point between each pair, 0.67 of the way back from the later one: m points become
-// 2m - 2.
-void SmoothBranch(BoltBranch& list);
+// 2m - 2. The new points take the nodes of `spare` while it has any.
+void SmoothBranch(BoltBranch& list, BoltBranch& spare);

@@ -37,6 +37,16 @@ struct BlendComposite
 // Null for a blend mode outside 0 to 3.
 const BlendComposite* BlendCompositeOf(int blendMode);
 
+// Records an object keeps for reuse in the list; a copy of the object starts without any.
+template <class List>
+struct SpareRecords
+{
+    SpareRecords() = default;
+    SpareRecords(const SpareRecords&) {}
+    SpareRecords& operator=(const SpareRecords&) { return *this; }
+    List list;
+};
+
 class QN_ParticleGenerator : public QN_ABObj_Constructor
 {
 public:
@@ -90,14 +100,7 @@ public:
 protected:
     // The particles that died in either list, kept for the next births of both (never more
     // than the most that lived at once); a copy of the generator starts without any.
-    struct DeadParticles
-    {
-        DeadParticles() = default;
-        DeadParticles(const DeadParticles&) {}
-        DeadParticles& operator=(const DeadParticles&) { return *this; }
-        QN_ParticleList list;
-    };
-    DeadParticles m_dead;
+    SpareRecords<QN_ParticleList> m_dead;
 };
 
 class QN_TexParticleGenerator : public QN_ParticleGenerator

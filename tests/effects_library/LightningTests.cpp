@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 using namespace generator_test;
 using effect_records::Bytes;
@@ -70,6 +72,31 @@ std::vector<D3DXVECTOR3> Positions(const BoltBranch& branch)
             positions.push_back(p);
     }
     return positions;
+}
+
+// Every point of the bolt in drawing order, each side branch after its fork, with its depth.
+struct PointRecord
+{
+    D3DXVECTOR3 position;
+    float width;
+    float brightness;
+    int depth;
+    bool operator==(const PointRecord& other) const
+    {
+        return position == other.position && width == other.width &&
+               brightness == other.brightness && depth == other.depth;
+    }
+};
+
+void RecordPoints(const BoltBranch& branch, int depth, std::vector<PointRecord>& records,
+                  std::set<const BoltPoint*>& nodes)
+{
+    for (const BoltPoint& point : branch)
+    {
+        records.push_back({point.position, point.width, point.brightness, depth});
+        nodes.insert(&point);
+        RecordPoints(point.branch, depth + 1, records, nodes);
+    }
 }
 
 void SetPhase(QN_LightningGN& lightning, int phase, float intensity)
@@ -173,7 +200,8 @@ TEST(LightningShape, TheSmoothingPullsEachPointTowardsTheOldPreviousOne)
         point.position = D3DXVECTOR3(x, x == 100.0f && branch.size() == 2 ? 100.0f : 0.0f, 0);
         branch.push_back(point);
     }
-    SmoothBranch(branch); // (0,0) (100,0) (100,100)
+    BoltBranch spare;
+    SmoothBranch(branch, spare); // (0,0) (100,0) (100,100)
     const std::vector<D3DXVECTOR3> expected = {
         {0, 0, 0}, {67, 0, 0}, {100, 33, 0}, {100, 67, 0}}; // 0.67 from the old previous points
     ASSERT_EQ(branch.size(), expected.size());
@@ -201,6 +229,45 @@ TEST(LightningShape, AFixedShapeRepeatsItsBoltAndANewShapeDoesNot)
         const std::vector<D3DXVECTOR3> first = Positions(lightning.bolt);
         lightning.Regenerate();
         EXPECT_EQ(Positions(lightning.bolt) == first, flag == 0) << "flag " << flag;
+    }
+}
+
+// A bolt is built at every flash, a few thousand points: made on the heap, each flash's frame
+// allocated for every one of them.
+TEST(LightningShape, ANewBoltIsBuiltInThePointsOfTheLastAsIfAfresh)
+{
+    const auto branched = [](unsigned int passCount) {
+        QN_LightningGN lightning = MakeBolt(passCount);
+        lightning.firstLevelBranches.value = 3;
+        lightning.secondLevelBranches.value = 3;
+        lightning.thirdLevelBranches.value = 4;
+        lightning.branchLength.SetValue(60);
+        lightning.branchAngle.SetValue(30);
+        lightning.taper.SetValue(40);
+        return lightning;
+    };
+    QN_LightningGN lightning = branched(5);
+    std::vector<PointRecord> first;
+    std::set<const BoltPoint*> firstNodes;
+    lightning.Regenerate();
+    RecordPoints(lightning.bolt, 0, first, firstNodes);
+    ASSERT_GT(Branches(lightning.bolt), 3u) << "side branches of side branches";
+    for (unsigned int passCount : {5u, 3u})
+    {
+        lightning.passes.value = passCount;
+        lightning.Regenerate();
+        std::vector<PointRecord> again;
+        std::set<const BoltPoint*> nodes;
+        RecordPoints(lightning.bolt, 0, again, nodes);
+        QN_LightningGN fresh = branched(passCount);
+        fresh.Regenerate();
+        std::vector<PointRecord> afresh;
+        std::set<const BoltPoint*> freshNodes;
+        RecordPoints(fresh.bolt, 0, afresh, freshNodes);
+        EXPECT_TRUE(again == afresh) << passCount << " passes";
+        EXPECT_TRUE(std::includes(firstNodes.begin(), firstNodes.end(), nodes.begin(),
+                                  nodes.end()))
+            << passCount << " passes: every point in a node of the first bolt";
     }
 }
 
