@@ -69,8 +69,8 @@ TEST_F(DemoAirBrushTest, TheAirBrushesMoveOnTheirSlides)
     EXPECT_EQ(Changed(flaresBefore, BoundsOf(*bling)), flaresBefore.size())
         << "a flare neither spins nor grows";
 
-    const QN_SlideContainer* tiles = ShowSlide(u"Twisted tiles");
-    ASSERT_NE(tiles, nullptr) << "the twisted tiles slide never came";
+    const QN_SlideContainer* tiles = ShowSlide(u"Tile lights");
+    ASSERT_NE(tiles, nullptr) << "the tile lights slide never came";
     QN_ParticlesObj* dabs = RunningBrush<QN_CustomAirBrush>(*tiles);
     ASSERT_NE(dabs, nullptr) << "no light dabs on the tiles";
     EXPECT_EQ(dabs->counts[0], 5u);

@@ -39,7 +39,7 @@ TEST(MonitorScene, SplashThenLoadThenTheShow)
     ASSERT_EQ(scene.Render(0.1f, kPictureFit), S_OK);
     EXPECT_TRUE(scene.Loaded()) << "the second frame did not load the document";
     ASSERT_TRUE(scene.Show());
-    EXPECT_EQ(scene.Show()->Slides().size(), 35u);
+    EXPECT_EQ(scene.Show()->Slides().size(), 38u);
 
     ASSERT_EQ(scene.Render(0.2f, kPictureFit), S_OK);
     frame = ReadFrame(device);

@@ -131,7 +131,7 @@ std::vector<PlacedObject> DemoAirBrushObjects(StoredResourceManager& stored)
     objects.push_back({kAurora, AuroraCurtain(stored)});
     objects.push_back({kAurora, AuroraStars(stored)});
     objects.push_back({kLighthouse, LampBling(stored)});
-    objects.push_back({kTwistedTiles, LightDabs(stored)});
+    objects.push_back({kTileLights, LightDabs(stored)});
     return objects;
 }
 

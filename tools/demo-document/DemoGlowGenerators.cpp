@@ -133,7 +133,7 @@ std::unique_ptr<QN_Smoke> LanternSmoke(StoredResourceManager& stored)
 std::vector<PlacedObject> DemoGlowGeneratorObjects(StoredResourceManager& stored)
 {
     std::vector<PlacedObject> objects;
-    objects.push_back({kStarryNight, ShootingStars(stored)});
+    objects.push_back({kShootingStars, ShootingStars(stored)});
     objects.push_back({kAuroraFireworks, Fireworks(stored)});
     objects.push_back({kLighthouseStorm, Lightning(stored)});
     objects.push_back({kTiles, LanternSmoke(stored)});

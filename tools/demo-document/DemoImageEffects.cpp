@@ -331,18 +331,16 @@ std::vector<DemoStoredPicture> DemoStoredPictures()
 void AddDemoImageEffects(QN_SlideShow_Light& show)
 {
     const auto slide = [&show](DemoSlide which) { return show.Slides()[which].Get(); };
-    // The fire in front of the dunes; dusk falls over them, and the heat shimmers before it
-    // sways and ripples, each on a slide of its own. The first slide keeps no effect that reads
-    // the picture, so that the fire draws at the back buffer's size.
-    Add(slide(kDunes), Fire(800, 400));
-    Add(slide(kDunesAtDusk), Dusk());
+    // Dusk over the dunes, then the fire in front of it: drawn after the dusk, which reads the
+    // picture, the fire draws at the back buffer's size. The heat shimmers on a slide of its own.
+    QN_SlideContainer* dusk = slide(kDunesAtDusk);
+    Add(dusk, Fire(800, 400));
+    Add(dusk, Dusk());
     Add(slide(kDuneHeat), Heat(800, 400));
     // The rings ripple the lit tower: drawn after the pulsing light, which re-draws the picture.
     AddOnTop(slide(kLighthouseRings), Rings(D3DXVECTOR3(200, 180, 0)));
-    // The lean tilts the tower, the falls come down over it.
-    QN_SlideContainer* leaning = slide(kLeaningLighthouse);
-    Add(leaning, Lean(D3DXVECTOR3(200, 300, 0)));
-    AddOnTop(leaning, Falls(600));
+    Add(slide(kLeaningLighthouse), Lean(D3DXVECTOR3(200, 300, 0)));
+    Add(slide(kLighthouseFalls), Falls(600));
     // The tiles swell under their texts, then twist and whirl on slides of their own.
     Add(slide(kTiles), Swell(D3DXVECTOR3(200, 200, 0)));
     Add(slide(kTwistedTiles), Twist(D3DXVECTOR3(200, 200, 0)));
@@ -590,7 +588,7 @@ Picture StarTileFrame(bool second)
 std::vector<PlacedObject> DemoImageEffectObjects(StoredResourceManager&)
 {
     std::vector<PlacedObject> objects;
-    objects.push_back({kDuneHeat, DuneRipples()});
+    objects.push_back({kDunes, DuneRipples()});
     objects.push_back({kDuneHeat, HeatSway()});
     objects.push_back({kLighthouseMirror, MirroredBeam()});
     objects.push_back({kLighthouseRings, PulsingLight()});

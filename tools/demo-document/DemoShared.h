@@ -28,9 +28,10 @@ constexpr int64_t kPictureStamp = 1700000000;
 inline const FileLinkValue kGeneratorBlendLink = {u"C:\\Quorrix\\Demo\\generator_blend.fxo",
                                                   kPictureStamp};
 
-// The slides of the demo, in order. A scene whose image effects would not all keep the frame rate
-// on one slide is told over several slides on its picture, each holding a few of its effects: each
-// effect that reads the picture draws the whole render target again.
+// The slides of the demo, in order. A scene whose effects would not all keep the frame rate on one
+// slide is told over several slides on its picture, each holding at most one object that reads the
+// picture drawn so far: with one, the slide is drawn into the large render target up to it, and
+// each further one draws the whole target again.
 enum DemoSlide : size_t
 {
     kDunes,
@@ -48,16 +49,19 @@ enum DemoSlide : size_t
     kLighthouseRings,
     kLighthouseMirror,
     kLeaningLighthouse,
+    kLighthouseFalls,
     kTiles,
     kTwistedTiles,
     kWhirlingTiles,
     kTilesUnderWater,
     kGlintingTiles,
+    kTileLights,
     kAurora,
     kAuroraFireworks,
     kTurningSky,
     kAuroraGlow,
     kStarryNight,
+    kShootingStars,
     kSnow,
     kMoor,
     // Then the particle slides, in the order of kParticleSlides.
