@@ -13,7 +13,7 @@ function(expect_inspect path expected_rc expected_text)
     endif()
 endfunction()
 
-expect_inspect(${DOCUMENT} 0 "20 slides")
+expect_inspect(${DOCUMENT} 0 "38 slides")
 expect_inspect(${DOCUMENT} 0 "layer QN_WaterRingLight v2")
 expect_inspect(${DOCUMENT} 0 "layer FakeUndervater v2")
 expect_inspect(${DOCUMENT} 0 "layer QN_FlameLight v2")
