@@ -281,7 +281,9 @@ TEST(Mp3Sound, TheDemosHarbourBellIsARealMp3ThatIsHeard)
     EXPECT_TRUE(result.Reported("duration 1400")) << "14 s of bell: " << result.report;
     // Volume 70 is 12 dB down: a quarter of the bell's peak of a half, and more while it rings.
     EXPECT_GT(ToneLevel(result.audio, harbour_bell::kFrequency), 0.05) << result.report;
-    EXPECT_LT(ToneLevel(result.audio, kBell), 0.01) << "another sound was heard";
+    // A stroke's sudden start leaks about 0.01 into the 40 ms windows at the test bell's pitch;
+    // the test's own bell at the demo bell's volume would give about 0.12.
+    EXPECT_LT(ToneLevel(result.audio, kBell), 0.03) << "another sound was heard";
 }
 
 TEST(Mp3Sound, VolumeZeroIsQuietButNotSilent)
