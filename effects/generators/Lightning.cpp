@@ -264,24 +264,52 @@ void QN_LightningGN::Regenerate()
         QuorrixSeedRandom(seed.value);
     GiveBackPoints(bolt, m_sparePoints.list);
     m_plannedQuads = 0;
+    const SlotRange firstLevel = LayOutSlots();
+    const int32_t passCount = static_cast<int32_t>(std::min<unsigned int>(passes.value, kMaxPasses));
+    GenerateBranch(start.value, end.value, bolt, Growth{passCount, 1.0f, 1.0f}, firstLevel);
+}
+
+SlotRange QN_LightningGN::LayOutSlots()
+{
     const uint32_t first = ClampedSlots(firstLevelBranches.value);
     const uint32_t second = ClampedSlots(secondLevelBranches.value);
     const uint32_t third = ClampedSlots(thirdLevelBranches.value);
-    std::vector<BranchSlot> firstLevel;
-    if (first != 0)
+    std::vector<BranchSlot>& table = m_slots.table;
+    table.clear();
+    if (first == 0)
+        return {};
+    std::vector<uint32_t>& thirdCounts = m_slots.thirdCounts;
+    thirdCounts.assign(second, 0);
+    if (second != 0)
     {
-        std::vector<BranchSlot> secondLevel(second);
-        if (second != 0)
-        {
-            for (uint32_t i = 0; i < third; ++i)
-                secondLevel[static_cast<uint32_t>(QuorrixRand()) % second].slots.emplace_back();
-        }
-        firstLevel.resize(first);
-        for (const BranchSlot& slot : secondLevel)
-            firstLevel[static_cast<uint32_t>(QuorrixRand()) % first].slots.push_back(slot);
+        for (uint32_t i = 0; i < third; ++i)
+            ++thirdCounts[static_cast<uint32_t>(QuorrixRand()) % second];
     }
-    const int32_t passCount = static_cast<int32_t>(std::min<unsigned int>(passes.value, kMaxPasses));
-    GenerateBranch(start.value, end.value, bolt, Growth{passCount, 1.0f, 1.0f}, firstLevel);
+    std::vector<uint32_t>& parents = m_slots.parents;
+    parents.resize(second);
+    for (uint32_t& parent : parents)
+        parent = static_cast<uint32_t>(QuorrixRand()) % first;
+    // Without a second level the third has nowhere to fall.
+    const uint32_t thirdLevel = second != 0 ? third : 0;
+    table.resize(first + second + thirdLevel);
+    for (const uint32_t parent : parents)
+        ++table[parent].children.count;
+    uint32_t next = first;
+    for (uint32_t i = 0; i < first; ++i)
+    {
+        SlotRange& children = table[i].children;
+        children.first = next;
+        next += children.count;
+        children.count = 0;
+    }
+    // Each first-level slot's second-level slots in the order they were drawn, as they fell.
+    for (uint32_t j = 0; j < second; ++j)
+    {
+        SlotRange& siblings = table[parents[j]].children;
+        table[siblings.first + siblings.count++].children = {next, thirdCounts[j]};
+        next += thirdCounts[j];
+    }
+    return {0, first};
 }
 
 void QN_LightningGN::Subdivide(BoltBranch& list, int32_t passCount, float width)
@@ -307,7 +335,7 @@ void QN_LightningGN::Subdivide(BoltBranch& list, int32_t passCount, float width)
 }
 
 void QN_LightningGN::GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, BoltBranch& list,
-                                    const Growth& growth, std::vector<BranchSlot>& slots)
+                                    const Growth& growth, SlotRange slots)
 {
     BoltPoint ends;
     ends.width = growth.width;
@@ -319,8 +347,10 @@ void QN_LightningGN::GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, 
     SmoothBranch(list, m_sparePoints.list);
     const size_t n = list.size();
     m_plannedQuads += CoreQuadsOf(n);
-    for (BranchSlot& slot : slots)
-        slot.index = static_cast<int32_t>(static_cast<uint32_t>(QuorrixRand()) % n);
+    BranchSlot* const slotsBegin = m_slots.table.data() + slots.first;
+    BranchSlot* const slotsEnd = slotsBegin + slots.count;
+    for (BranchSlot* slot = slotsBegin; slot != slotsEnd; ++slot)
+        slot->index = static_cast<int32_t>(static_cast<uint32_t>(QuorrixRand()) % n);
     const D3DXVECTOR3 u = UnitOr0(a - c);
     const D3DXVECTOR3 side(u.y, -u.x, 0.0f);
     const float t = taper.Result();
@@ -331,10 +361,10 @@ void QN_LightningGN::GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, 
         point->width = w;
         point->brightness = growth.brightness / static_cast<float>(n - 1) * static_cast<float>(k);
         const int32_t index = static_cast<int32_t>(n - 1 - k);
-        const auto slot = std::find_if(slots.begin(), slots.end(),
-                                       [index](const BranchSlot& s) { return s.index == index; });
-        if (slot != slots.end())
-            ForkAt(*point, c, side, growth.passes - 1, *slot);
+        const BranchSlot* const slot = std::find_if(
+            slotsBegin, slotsEnd, [index](const BranchSlot& s) { return s.index == index; });
+        if (slot != slotsEnd)
+            ForkAt(*point, c, side, growth.passes - 1, slot->children);
         w += (1.0f - t) * growth.width / static_cast<float>(n);
         if (w > 1.0f)
             w = 1.0f;
@@ -342,7 +372,7 @@ void QN_LightningGN::GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, 
 }
 
 void QN_LightningGN::ForkAt(BoltPoint& fork, const D3DXVECTOR3& c, const D3DXVECTOR3& side,
-                            int32_t passCount, BranchSlot& slot)
+                            int32_t passCount, SlotRange slots)
 {
     // A fork whose branch would take batch 0 past what it holds is not made.
     if (m_plannedQuads + CoreQuadsOf(PointsAfter(passCount)) > kMaxSpritesPerArray)
@@ -355,7 +385,7 @@ void QN_LightningGN::ForkAt(BoltPoint& fork, const D3DXVECTOR3& c, const D3DXVEC
     const D3DXVECTOR3 reach = v * std::cos(angle) + side * (length * s * std::sin(angle));
     const D3DXVECTOR3 branchEnd = fork.position + t * branchLength.Result() * reach;
     GenerateBranch(fork.position, branchEnd, fork.branch,
-                   Growth{passCount, fork.width, fork.brightness}, slot.slots);
+                   Growth{passCount, fork.width, fork.brightness}, slots);
 }
 
 float QN_LightningGN::Brightness(float b) const

@@ -24,12 +24,32 @@ struct BoltPoint
 
 using BoltBranch = std::list<BoltPoint>;
 
+// Slots of a bolt's slot table: `count` of them from `first` on.
+struct SlotRange
+{
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
 // Where a side branch forks (a point index of its parent, -1 until drawn), and the slots its
 // own side branches take.
 struct BranchSlot
 {
     int32_t index = -1;
-    std::vector<BranchSlot> slots;
+    SlotRange children;
+};
+
+// The side-branch slots of a bolt, every level in one table: the first level's, then the second
+// level's grouped by the first-level slot each falls to, then the third level's grouped by
+// theirs. Each flash lays its slots out in the storage of the last, so that a storm allocates
+// nothing for them after its first bolt.
+struct BoltSlots
+{
+    std::vector<BranchSlot> table;
+    // While the table is laid out, per second-level slot: how many third-level slots fall to
+    // it, and the first-level slot it falls to.
+    std::vector<uint32_t> thirdCounts;
+    std::vector<uint32_t> parents;
 };
 
 // The quads of a bolt: batch 0 holds start pieces, segments and end pieces, batch 1 the glow
@@ -109,17 +129,21 @@ private:
         float width;
         float brightness;
     };
+    // Draws the slot each third-level slot falls to, then each second-level one's: the
+    // first-level slots they give.
+    SlotRange LayOutSlots();
     void GenerateBranch(const D3DXVECTOR3& a, const D3DXVECTOR3& c, BoltBranch& list,
-                        const Growth& growth, std::vector<BranchSlot>& slots);
+                        const Growth& growth, SlotRange slots);
     void Subdivide(BoltBranch& list, int32_t passCount, float width);
     void ForkAt(BoltPoint& fork, const D3DXVECTOR3& c, const D3DXVECTOR3& side, int32_t passCount,
-                BranchSlot& slot);
+                SlotRange slots);
     void DrawBranch(const BoltBranch& branch, float u, BoltQuads& quads) const;
 
     // Batch 0 quads of the bolt built so far, so that no fork makes more than it holds.
     size_t m_plannedQuads = 0;
     // The points of the last bolt, side branches' included: a flash builds the next in them.
     SpareRecords<BoltBranch> m_sparePoints;
+    BoltSlots m_slots;
     mutable BoltQuads m_quads;
 };
 

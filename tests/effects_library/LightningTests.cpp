@@ -7,6 +7,7 @@
 #include "effects/generators/Lightning.h"
 #include "show/quads/BatchLayout.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
+#include "tests/effects_library/HeapCount.h"
 
 #include <gtest/gtest.h>
 
@@ -476,4 +477,38 @@ TEST(LightningShape, NoForkTakesTheCoreBatchPastWhatItHolds)
     EXPECT_LE(quads.cores.size(), kMaxSpritesPerArray);
     EXPECT_GE(Branches(lightning.bolt), 1u);
     EXPECT_LT(Branches(lightning.bolt), 10u) << "the slots ask for hundreds of thousands";
+}
+
+// A storm builds each bolt in the storage of the last: its points and its side branches' slots.
+// Once its largest bolt has been built (four shapes, one after another), a flash allocates
+// nothing.
+TEST(LightningShape, AFlashAllocatesNothingOnceTheStormsBoltsHaveBeenSeen)
+{
+    if (!HeapCount::Available())
+        GTEST_SKIP() << "this build cannot count allocations";
+    QN_LightningGN lightning = MakeBolt(5);
+    lightning.firstLevelBranches.value = 4;
+    lightning.secondLevelBranches.value = 6;
+    lightning.thirdLevelBranches.value = 9;
+    lightning.branchLength.SetValue(60);
+    lightning.branchAngle.SetValue(30);
+    lightning.newShapeEachFlash.value = 1;
+    const uint32_t shapes[] = {11, 12, 13, 14};
+    size_t firstFlashes = 0;
+    for (uint32_t shape : shapes)
+    {
+        QuorrixSeedRandom(shape);
+        const HeapCount count;
+        lightning.Regenerate();
+        firstFlashes += count.Allocations();
+    }
+    ASSERT_GT(Branches(lightning.bolt), 4u) << "side branches of side branches";
+    EXPECT_GT(firstFlashes, 0u) << "the first bolts were counted";
+    for (int flash = 0; flash < 20; ++flash)
+    {
+        QuorrixSeedRandom(shapes[flash % 4]);
+        const HeapCount count;
+        lightning.Regenerate();
+        EXPECT_EQ(count.Allocations(), 0u) << "flash " << flash;
+    }
 }
