@@ -306,7 +306,8 @@ private:
         figures.againDraws += kAgainRepeats;
     }
 
-    // An object's figures, or a stage's (no object) by its name.
+    // An object's figures, or a stage's (no object) by its name. The first frame an object draws
+    // in makes its figures, which are not the frame's allocations.
     ObjectFigures& FiguresOf(const QVI_RenderObj* object, const char* stage)
     {
         for (ObjectFigures& figures : m_objects)
@@ -314,6 +315,7 @@ private:
             if (figures.object == object && (object || figures.name == stage))
                 return figures;
         }
+        const BenchmarkOwnAllocations own;
         m_objects.push_back(ObjectFigures{object, object ? ObjectName(*object) : stage});
         m_objects.back().techniques.reserve(16);
         return m_objects.back();

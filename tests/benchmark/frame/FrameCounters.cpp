@@ -14,6 +14,8 @@ constexpr size_t kDeviceExMethods = 134;
 constexpr int kMaxHooks = 48;
 
 CallCounts g_counts;
+// How many BenchmarkOwnAllocations live.
+int g_ownAllocations = 0;
 void* g_originals[kMaxHooks] = {};
 int g_nextHook = 0;
 std::vector<EffectTechnique>* g_begun = nullptr;
@@ -68,7 +70,10 @@ HRESULT __stdcall BeginEffect(ID3DXEffect* effect, UINT* passes, DWORD flags)
 {
     const EffectTechnique begun(effect, effect->GetCurrentTechnique());
     if (g_begun && std::find(g_begun->begin(), g_begun->end(), begun) == g_begun->end())
+    {
+        const BenchmarkOwnAllocations own;
         g_begun->push_back(begun);
+    }
     using Begin = HRESULT(__stdcall*)(ID3DXEffect*, UINT*, DWORD);
     return reinterpret_cast<Begin>(g_originals[kBeginHook])(effect, passes, flags);
 }
@@ -181,7 +186,18 @@ const CallCounts& CountedCalls()
 
 void CountCall(CallKind kind)
 {
-    ++g_counts[kind];
+    if (kind != CallKind::kAllocation || g_ownAllocations == 0)
+        ++g_counts[kind];
+}
+
+BenchmarkOwnAllocations::BenchmarkOwnAllocations()
+{
+    ++g_ownAllocations;
+}
+
+BenchmarkOwnAllocations::~BenchmarkOwnAllocations()
+{
+    --g_ownAllocations;
 }
 
 void NoteTechniquesInto(std::vector<EffectTechnique>* list)

@@ -44,8 +44,19 @@ using EffectTechnique = std::pair<ID3DXEffect*, D3DXHANDLE>;
 const CallCounts& CountedCalls();
 // Counts one call of a kind (the benchmark's own operator new counts allocations).
 void CountCall(CallKind kind);
+
+// While one lives, allocations are the benchmark's own bookkeeping (its figures, the techniques
+// it notes) and are not counted: the counts are the program's alone.
+class BenchmarkOwnAllocations
+{
+public:
+    BenchmarkOwnAllocations();
+    ~BenchmarkOwnAllocations();
+    BenchmarkOwnAllocations(const BenchmarkOwnAllocations&) = delete;
+    BenchmarkOwnAllocations& operator=(const BenchmarkOwnAllocations&) = delete;
+};
 // Effects begun from now on add their technique to list, each once, until another list (or
-// null) is named. A list with room reserved takes them without allocating.
+// null) is named.
 void NoteTechniquesInto(std::vector<EffectTechnique>* list);
 
 // Routes the calls through the counters: the device's by a table of its own, the shared

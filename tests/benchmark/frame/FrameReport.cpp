@@ -118,7 +118,7 @@ void PrintHeader(unsigned width, unsigned height, double seconds, int againRepea
                 width, height, seconds, againRepeats);
     std::printf("Counts are per frame: draws, effect passes, render-target switches, clears, "
                 "surface copies, texture locks, buffer locks, resources made, heap "
-                "allocations.\n");
+                "allocations (the program's own, not the benchmark's).\n");
 }
 
 void PrintSlide(const SlideFigures& slide)
