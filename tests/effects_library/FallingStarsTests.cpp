@@ -2,7 +2,11 @@
 // fade, fly and spin.
 #include "document/maths/Random.h"
 #include "effects/generators/FallingStars.h"
+#include "particles/core/ParticleStorage.h"
+#include "particles/generators/GeneratorParticle.h"
+#include "particles/generators/ParticlesObject.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
+#include "tests/effects_library/HeapCount.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +205,36 @@ TEST(FallingStarsPace, NoMoreStarsLiveThanABatchHolds)
         EXPECT_LE(stars.particles.size(), kMaxLiveGeneratorParticles) << "frame " << i;
     }
     EXPECT_EQ(stars.particles.size(), kMaxLiveGeneratorParticles);
+}
+
+// Stars and their sparks are born and die all the time: a frame allocates only when it takes
+// the stars, the sparks, both together or their processes past the most there ever were (a new
+// record, longer bounds, a new slab of process slots). 40 s at 30 frames a second.
+TEST(FallingStarsPace, OnlyAFrameThatHoldsMoreThanEverAllocates)
+{
+    if (!HeapCount::Available())
+        GTEST_SKIP() << "this build cannot count allocations";
+    QN_FallingStars stars = MakeStars(150); // 3 a second, each shown for 2 s
+    stars.trailFlag.value = 1;
+    stars.rate.SetValue(10);     // 20 sparks a second behind each star
+    stars.lifetime.SetValue(40); // each for 0.4 s
+    QN_ParticlesObj object(nullptr);
+    object.SetBatchCount(QN_FallingStars::kBatchCount);
+    const ParticleStorage& store = PProcess::Storage();
+    HighWaterMarks marks;
+    int steadyFrames = 0;
+    for (int frame = 1; frame <= 30 * 40; ++frame)
+    {
+        const HeapCount count;
+        stars.Update(static_cast<float>(frame) / 30.0f, object);
+        const size_t allocations = count.Allocations();
+        const size_t live = stars.particles.size() + stars.trail.size();
+        if (marks.Pass({stars.particles.size(), stars.trail.size(), live,
+                        static_cast<size_t>(store.LiveSlots())}))
+            continue;
+        ++steadyFrames;
+        EXPECT_EQ(allocations, 0u) << "frame " << frame << ", " << live << " live";
+    }
+    EXPECT_GT(steadyFrames, 30 * 30) << "the show never settled";
+    EXPECT_GT(object.counts[QN_FallingStars::kTrailCores], 0u) << "no sparks at the end";
 }

@@ -6,6 +6,7 @@
 #include "particles/core/ParticleStorage.h"
 #include "particles/generators/ParticleProcesses.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
+#include "tests/effects_library/HeapCount.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,37 @@ TEST(FireworkTrails, ASteadyShowKeepsItsProcessesInTheSlotsOfTheDead)
     EXPECT_EQ(store.LiveSlots() - liveAtStart, static_cast<int64_t>(living))
         << "the dead hold no slot";
     EXPECT_EQ(store.SlabCount(), slabsAfterWarmUp) << "35 s of births in the slots of the dead";
+}
+
+// Bursts and their trails are born and die all the time: a frame allocates only when it takes
+// the sparks, the trail, both together or their processes past the most there ever were.
+TEST(FireworkTrails, OnlyAFrameThatHoldsMoreThanEverAllocates)
+{
+    if (!HeapCount::Available())
+        GTEST_SKIP() << "this build cannot count allocations";
+    QN_FireworkSimple firework = MakeFirework(8);
+    firework.trailFlag.value = 1;
+    firework.rate.SetValue(50);     // 101 a second
+    firework.lifetime.SetValue(30); // 0.3 s
+    QN_ParticlesObj object(nullptr);
+    object.SetBatchCount(2);
+    const ParticleStorage& store = PProcess::Storage();
+    HighWaterMarks marks;
+    int steadyFrames = 0;
+    for (int frame = 1; frame <= 30 * 40; ++frame)
+    {
+        const HeapCount count;
+        firework.Update(static_cast<float>(frame) / 30.0f, object);
+        const size_t allocations = count.Allocations();
+        const size_t live = firework.particles.size() + firework.trail.size();
+        if (marks.Pass({firework.particles.size(), firework.trail.size(), live,
+                        static_cast<size_t>(store.LiveSlots())}))
+            continue;
+        ++steadyFrames;
+        EXPECT_EQ(allocations, 0u) << "frame " << frame << ", " << live << " live";
+    }
+    EXPECT_GT(steadyFrames, 30 * 30) << "the show never settled";
+    EXPECT_GT(object.counts[0], 0u) << "no sparks at the end";
 }
 
 TEST(FireworkSprites, CoreAndGlowAreCentredSquaresOfTheSparkSizeInTheirColours)

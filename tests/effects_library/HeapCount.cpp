@@ -1,5 +1,7 @@
 #include "tests/effects_library/HeapCount.h"
 
+#include <algorithm>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #include <sanitizer/allocator_interface.h>
@@ -45,4 +47,18 @@ bool HeapCount::Available()
 size_t HeapCount::Allocations() const
 {
     return g_allocations - m_start;
+}
+
+bool HighWaterMarks::Pass(std::initializer_list<size_t> counts)
+{
+    m_marks.resize(counts.size(), 0);
+    bool passed = false;
+    size_t i = 0;
+    for (const size_t count : counts)
+    {
+        passed = passed || count > m_marks[i];
+        m_marks[i] = std::max(m_marks[i], count);
+        ++i;
+    }
+    return passed;
 }

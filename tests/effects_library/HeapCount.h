@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 class HeapCount
 {
@@ -18,4 +20,18 @@ public:
 
 private:
     size_t m_start;
+};
+
+// The highest of each of a few counts seen so far (a population, a list, a store): a frame that
+// takes any of them past its mark grows what holds it, and may allocate; any other frame is
+// steady.
+class HighWaterMarks
+{
+public:
+    // Whether any count passes its mark (the counts in the same order every time); the marks
+    // rise to them.
+    bool Pass(std::initializer_list<size_t> counts);
+
+private:
+    std::vector<size_t> m_marks;
 };
