@@ -183,13 +183,6 @@ void QVI_Particle::ClearRoutines()
         m_routines.Clear();
 }
 
-float* QVI_Particle::Value(int32_t index)
-{
-    if (index < 0 || index >= kValueCount)
-        return nullptr;
-    return &values[index];
-}
-
 QVI_ParticleList::QVI_ParticleList(const QVI_ParticleList& other)
     : m_nodes(other.m_nodes), m_storage(other.m_storage)
 {

@@ -74,7 +74,10 @@ public:
     size_t RoutineCount() const { return m_routines.Size(); }
 
     // Value i of the run, or null outside it.
-    float* Value(int32_t index);
+    float* Value(int32_t index)
+    {
+        return index >= 0 && index < kValueCount ? &values[index] : nullptr;
+    }
     float* Factor(int32_t index) { return Value(kChannelCount + index); }
 
     float& Age() { return values[kAge]; }
@@ -86,13 +89,10 @@ public:
     float SizeFactor() const { return values[kSize]; }
     float OpacityFactor() const { return values[kOpacity]; }
 
-    D3DXMATRIX transform;
     D3DXVECTOR3 position;
     D3DXVECTOR3 velocity;
     D3DXVECTOR3 acceleration;
     float values[kValueCount];
-    // u scale, v scale, u offset, v offset of the quad's texture coordinates.
-    float textureTransform[4];
     // Bits for the systems' own use.
     uint32_t flags = 0;
 
@@ -111,6 +111,13 @@ private:
 
     RoutineSet m_routines;
     StorageLink m_storage;
+
+public:
+    // Read when the particle is drawn, not in its step: they come after everything the step
+    // reads, so that a step over a big list pulls fewer cache lines of each record.
+    D3DXMATRIX transform;
+    // u scale, v scale, u offset, v offset of the quad's texture coordinates.
+    float textureTransform[4];
 };
 
 // The particles of one system in drawing order (first drawn first), each shared

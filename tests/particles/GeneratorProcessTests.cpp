@@ -306,9 +306,8 @@ TEST(GeneratorParticle, TheProcessesOfTheDeadGiveTheirMemoryToTheNextBirths)
     }
     EXPECT_EQ(store.SlabCount(), slabs);
     RunParticleProcesses(list, 0.1f, dead);
-    const PProcess* reborn =
-        std::make_unique<PKinetic>(D3DXVECTOR3(), D3DXVECTOR3()).get();
-    EXPECT_NE(std::find(firstBorn.begin(), firstBorn.end(), reborn), firstBorn.end())
+    const auto reborn = std::make_unique<PKinetic>(D3DXVECTOR3(), D3DXVECTOR3());
+    EXPECT_NE(std::find(firstBorn.begin(), firstBorn.end(), reborn.get()), firstBorn.end())
         << "a new process of a size already made takes the slot of a dead one";
     EXPECT_EQ(tally.alive, 0);
 }
