@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#if defined(__has_feature)
+#if defined(_WIN32)
+#include "tests/heap/CountedNew.h"
+#define QUORRIX_COUNTS_NEW 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #include <sanitizer/allocator_interface.h>
 #define QUORRIX_COUNTS_HEAP 1
@@ -23,25 +26,37 @@ void CountAllocation(const volatile void*, size_t)
 void IgnoreFree(const volatile void*) {}
 
 // The sanitizer keeps a hook for the rest of the process: it is installed once.
-bool InstallHook()
+bool CanCount()
 {
     static const bool installed =
         __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
     return installed;
 }
 #else
-bool InstallHook()
+bool CanCount()
 {
+#ifdef QUORRIX_COUNTS_NEW
+    return true;
+#else
     return false;
+#endif
 }
 #endif
 } // namespace
 
-HeapCount::HeapCount() : m_start((InstallHook(), g_allocations)) {}
+#ifdef QUORRIX_COUNTS_NEW
+// The test program's own operator new: its code's allocations, not the system's libraries'.
+void NoteAllocation()
+{
+    ++g_allocations;
+}
+#endif
+
+HeapCount::HeapCount() : m_start((CanCount(), g_allocations)) {}
 
 bool HeapCount::Available()
 {
-    return InstallHook();
+    return CanCount();
 }
 
 size_t HeapCount::Allocations() const

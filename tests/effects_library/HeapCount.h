@@ -1,6 +1,7 @@
-// Counts the heap allocations the process makes while a count lives, where the build can see
-// them: under the address sanitizer, whose allocator calls a hook for every one, operator new's
-// included. Elsewhere nothing is counted and Available says so.
+// Counts the heap allocations made while a count lives, where the build can see them: under the
+// address sanitizer, whose allocator calls a hook for every one, operator new's included; in the
+// Windows build, those of the test program's own operator new (tests/heap/CountedNew.h).
+// Elsewhere nothing is counted and Available says so.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 // without DOCUMENT it plays the demo document it carries. Speed is measured here, never tested.
 #include "tests/benchmark/frame/FrameCounters.h"
 #include "tests/benchmark/frame/FrameReport.h"
+#include "tests/heap/CountedNew.h"
 
 #include "document/device/CurrentDevice.h"
 #include "document/holders/ComPtr.h"
@@ -34,40 +35,9 @@
 #include <vector>
 
 // Every allocation of the program's own code is counted: a steady frame should make none.
-void* operator new(size_t size)
+void NoteAllocation()
 {
     CountCall(CallKind::kAllocation);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void* operator new(size_t size, std::align_val_t alignment)
-{
-    CountCall(CallKind::kAllocation);
-    if (void* memory = _aligned_malloc(size ? size : 1, static_cast<size_t>(alignment)))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::align_val_t) noexcept
-{
-    _aligned_free(memory);
-}
-
-void operator delete(void* memory, size_t, std::align_val_t) noexcept
-{
-    _aligned_free(memory);
 }
 
 namespace
