@@ -3,9 +3,10 @@
 // of the device a frame; beside each object, the cost of its effects' techniques drawn bare as
 // one full-screen quad each, and of one copy of the picture. Run under Wine on a display:
 //
-//     frame-benchmark.exe [--seconds S] [--slide N] [DOCUMENT]
+//     frame-benchmark.exe [--seconds S] [--warm-up W] [--slide N] [DOCUMENT]
 //
-// without DOCUMENT it plays the demo document it carries. Speed is measured here, never tested.
+// without DOCUMENT it plays the demo document it carries. A longer warm-up lets the particle
+// systems grow to their full populations before the frames are counted. Speed is measured here, never tested.
 #include "tests/benchmark/frame/FrameCounters.h"
 #include "tests/benchmark/frame/FrameReport.h"
 #include "tests/heap/CountedNew.h"
@@ -44,7 +45,8 @@ namespace
 {
 // The compiled effect the counters find the effects' shared table through.
 constexpr int kCounterEffectResource = 300;
-constexpr double kWarmUpSeconds = 1.0;
+// Before each run that follows the first: the slide is playing already.
+constexpr double kRunWarmUpSeconds = 1.0;
 constexpr int kBareRepeats = 20;
 // An object's draw made again this many times after its own, to time it warm.
 constexpr int kAgainRepeats = 8;
@@ -54,6 +56,7 @@ constexpr const char* kPresentStage = "(borders, present)";
 struct Options
 {
     double seconds = 4.0;
+    double warmUp = 1.0;
     int slide = -1;
     std::string document;
 };
@@ -117,6 +120,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string argument = argv[i];
         if (argument == "--seconds" && i + 1 < argc)
             options.seconds = std::atof(argv[++i]);
+        else if (argument == "--warm-up" && i + 1 < argc)
+            options.warmUp = std::atof(argv[++i]);
         else if (argument == "--slide" && i + 1 < argc)
             options.slide = std::atoi(argv[++i]);
         else if (!argument.empty() && argument[0] != '-')
@@ -124,7 +129,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else
             return false;
     }
-    return options.seconds > 0.0;
+    return options.seconds > 0.0 && options.warmUp >= 0.0;
 }
 
 bool CreateUnit(Unit& unit)
@@ -319,24 +324,24 @@ void DrawFrame(Unit& unit, QN_SlideShow_Light& show, double appTime, ObjectTimer
         timer->StageEnds();
 }
 
-// Plays frames until `seconds` have passed after the warm-up, noting each measured frame (and
-// turning the timer on, when there is one, for them).
-void PlayFrames(Unit& unit, QN_SlideShow_Light& show, double seconds, double& appTime,
-                PlayFigures& figures, ObjectTimer* timer)
+// Plays frames until `seconds` have passed after `warmUp` seconds, noting each measured frame
+// (and turning the timer on, when there is one, for them).
+void PlayFrames(Unit& unit, QN_SlideShow_Light& show, double warmUp, double seconds,
+                double& appTime, PlayFigures& figures, ObjectTimer* timer)
 {
     const double start = Now();
     double last = start;
-    while (last - start < kWarmUpSeconds + seconds)
+    while (last - start < warmUp + seconds)
     {
         const CallCounts before = CountedCalls();
         DrawFrame(unit, show, appTime, timer);
         const double now = Now();
         appTime += now - last;
-        if (last - start >= kWarmUpSeconds)
-            figures.AddFrame(now - last, last - start - kWarmUpSeconds, CountedCalls() - before);
+        if (last - start >= warmUp)
+            figures.AddFrame(now - last, last - start - warmUp, CountedCalls() - before);
         last = now;
         if (timer)
-            timer->SetOn(last - start >= kWarmUpSeconds);
+            timer->SetOn(last - start >= warmUp);
     }
     if (timer)
         timer->SetOn(false);
@@ -446,13 +451,13 @@ SlideFigures MeasureSlide(Unit& unit, const Options& options, size_t index)
     QN_SlideShow_Light& show = *document.show;
     slide.name = SlideName(*show.Slides()[0]);
     double appTime = 0.0;
-    PlayFrames(unit, show, options.seconds, appTime, slide.free, nullptr);
+    PlayFrames(unit, show, options.warmUp, options.seconds, appTime, slide.free, nullptr);
     ObjectTimer timer(unit, slide.objects);
     ObjectDrawObserver::Set(&timer);
-    PlayFrames(unit, show, options.seconds, appTime, slide.timed, &timer);
+    PlayFrames(unit, show, kRunWarmUpSeconds, options.seconds, appTime, slide.timed, &timer);
     PlayFigures again;
     timer.DrawAgainOn(*show.Slides()[0]->Layer());
-    PlayFrames(unit, show, options.seconds / 2.0, appTime, again, &timer);
+    PlayFrames(unit, show, kRunWarmUpSeconds, options.seconds / 2.0, appTime, again, &timer);
     ObjectDrawObserver::Set(nullptr);
     slide.renderTarget = LayerTargetSize(unit, *show.Slides()[0]->Layer());
     TimeBareTechniques(unit, slide);
@@ -478,7 +483,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: frame-benchmark [--seconds S] [--slide N] [DOCUMENT]\n");
+        std::fprintf(stderr, "usage: frame-benchmark [--seconds S] [--warm-up W] [--slide N] [DOCUMENT]\n");
         return 2;
     }
     Unit unit;
@@ -497,7 +502,7 @@ int main(int argc, char** argv)
     const size_t slides = probe.show->Slides().size();
     probe.show.reset();
     probe.manager.reset();
-    PrintHeader(unit.width, unit.height, options.seconds, kAgainRepeats);
+    PrintHeader(unit.width, unit.height, options.warmUp, options.seconds, kAgainRepeats);
     for (size_t i = 0; i < slides; ++i)
     {
         if (options.slide < 0 || static_cast<size_t>(options.slide) == i)

@@ -109,13 +109,13 @@ std::string SlideName(const QN_SlideContainer& slide)
     return name;
 }
 
-void PrintHeader(unsigned width, unsigned height, double seconds, int againRepeats)
+void PrintHeader(unsigned width, unsigned height, double warmUp, double seconds, int againRepeats)
 {
-    std::printf("Each slide alone, full screen %ux%u, %.1f s after a second's warm-up; then as "
+    std::printf("Each slide alone, full screen %ux%u, %.1f s after a warm-up of %.1f s; then as "
                 "long with a device flush around each object to time it; then half as long "
                 "with each object's draw made again %d times after its own, each alone between two "
                 "flushes.\n",
-                width, height, seconds, againRepeats);
+                width, height, seconds, warmUp, againRepeats);
     std::printf("Counts are per frame: draws, effect passes, render-target switches, clears, "
                 "surface copies, texture locks, buffer locks, resources made, heap "
                 "allocations (the program's own, not the benchmark's).\n");

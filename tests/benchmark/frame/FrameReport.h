@@ -63,5 +63,5 @@ struct SlideFigures
 std::string ObjectName(const QVI_RenderObj& object);
 std::string SlideName(const QN_SlideContainer& slide);
 
-void PrintHeader(unsigned width, unsigned height, double seconds, int againRepeats);
+void PrintHeader(unsigned width, unsigned height, double warmUp, double seconds, int againRepeats);
 void PrintSlide(const SlideFigures& slide);
