@@ -7,6 +7,7 @@
 #include "particles/generators/ParticlesObject.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
 #include "tests/effects_library/HeapCount.h"
+#include "tests/effects_library/SteadyFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -220,21 +221,7 @@ TEST(FallingStarsPace, OnlyAFrameThatHoldsMoreThanEverAllocates)
     stars.lifetime.SetValue(40); // each for 0.4 s
     QN_ParticlesObj object(nullptr);
     object.SetBatchCount(QN_FallingStars::kBatchCount);
-    const ParticleStorage& store = PProcess::Storage();
-    HighWaterMarks marks;
-    int steadyFrames = 0;
-    for (int frame = 1; frame <= 30 * 40; ++frame)
-    {
-        const HeapCount count;
-        stars.Update(static_cast<float>(frame) / 30.0f, object);
-        const size_t allocations = count.Allocations();
-        const size_t live = stars.particles.size() + stars.trail.size();
-        if (marks.Pass({stars.particles.size(), stars.trail.size(), live,
-                        static_cast<size_t>(store.LiveSlots())}))
-            continue;
-        ++steadyFrames;
-        EXPECT_EQ(allocations, 0u) << "frame " << frame << ", " << live << " live";
-    }
-    EXPECT_GT(steadyFrames, 30 * 30) << "the show never settled";
+    EXPECT_GT(ExpectOnlyGrowingFramesAllocate(stars, object, 30 * 40), 30 * 30)
+        << "the show never settled";
     EXPECT_GT(object.counts[QN_FallingStars::kTrailCores], 0u) << "no sparks at the end";
 }

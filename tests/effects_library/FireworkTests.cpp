@@ -7,6 +7,7 @@
 #include "particles/generators/ParticleProcesses.h"
 #include "tests/effects_library/GeneratorEffectRecords.h"
 #include "tests/effects_library/HeapCount.h"
+#include "tests/effects_library/SteadyFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -278,22 +279,8 @@ TEST(FireworkTrails, OnlyAFrameThatHoldsMoreThanEverAllocates)
     firework.lifetime.SetValue(30); // 0.3 s
     QN_ParticlesObj object(nullptr);
     object.SetBatchCount(2);
-    const ParticleStorage& store = PProcess::Storage();
-    HighWaterMarks marks;
-    int steadyFrames = 0;
-    for (int frame = 1; frame <= 30 * 40; ++frame)
-    {
-        const HeapCount count;
-        firework.Update(static_cast<float>(frame) / 30.0f, object);
-        const size_t allocations = count.Allocations();
-        const size_t live = firework.particles.size() + firework.trail.size();
-        if (marks.Pass({firework.particles.size(), firework.trail.size(), live,
-                        static_cast<size_t>(store.LiveSlots())}))
-            continue;
-        ++steadyFrames;
-        EXPECT_EQ(allocations, 0u) << "frame " << frame << ", " << live << " live";
-    }
-    EXPECT_GT(steadyFrames, 30 * 30) << "the show never settled";
+    EXPECT_GT(ExpectOnlyGrowingFramesAllocate(firework, object, 30 * 40), 30 * 30)
+        << "the show never settled";
     EXPECT_GT(object.counts[0], 0u) << "no sparks at the end";
 }
 
